@@ -65,6 +65,16 @@ std::string_view CutToUtf16(std::string_view text, std::size_t units) {
   return text.substr(0, kept);
 }
 
+bool IsLetter(char32_t code) {
+  const auto category = utf8proc_category(code);
+  return category >= UTF8PROC_CATEGORY_LU && category <= UTF8PROC_CATEGORY_LO;
+}
+
+bool IsDecimalDigit(char32_t code) { return utf8proc_category(code) == UTF8PROC_CATEGORY_ND; }
+bool IsUpperCase(char32_t code) { return utf8proc_category(code) == UTF8PROC_CATEGORY_LU; }
+char32_t ToUpperCase(char32_t code) { return utf8proc_toupper(code); }
+char32_t ToLowerCase(char32_t code) { return utf8proc_tolower(code); }
+
 bool IsWhiteSpace(char32_t code) {
   if ((code >= U'\t' && code <= U'\r') || code == 0x85) return true;
   const auto category = utf8proc_category(static_cast<utf8proc_int32_t>(code));

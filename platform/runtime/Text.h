@@ -34,6 +34,13 @@ std::size_t Utf16Length(std::string_view text);
 /// The longest run of whole characters at the start of the text that fits in so many UTF-16 units.
 std::string_view CutToUtf16(std::string_view text, std::size_t units);
 
+/// Unicode's classes and its simple case mapping, whatever the locale.
+bool IsLetter(char32_t code);
+bool IsDecimalDigit(char32_t code);
+bool IsUpperCase(char32_t code);
+char32_t ToUpperCase(char32_t code);
+char32_t ToLowerCase(char32_t code);
+
 /// White space is Unicode's, so a no-break or an ideographic space counts.
 bool IsWhiteSpace(char32_t code);
 std::string_view Trim(std::string_view text);
