@@ -34,6 +34,20 @@ void AppendCharacter(std::string& text, char32_t code) {
   text += AsText(std::span(bytes).first(static_cast<std::size_t>(count)));
 }
 
+std::size_t FirstClusterBytes(std::string_view text) {
+  Character last = FirstCharacter(text);
+  std::size_t bytes = last.Bytes;
+  utf8proc_int32_t state = 0;
+  while (bytes < text.size()) {
+    const Character next = FirstCharacter(text.substr(bytes));
+    const auto before = static_cast<utf8proc_int32_t>(last.Code);
+    if (utf8proc_grapheme_break_stateful(before, static_cast<utf8proc_int32_t>(next.Code), &state)) break;
+    bytes += next.Bytes;
+    last = next;
+  }
+  return bytes;
+}
+
 bool IsValidUtf8(std::string_view text) {
   while (!text.empty()) {
     if (!Take(text).Valid) return false;

@@ -26,6 +26,10 @@ Character FirstCharacter(std::string_view text);
 void AppendCharacter(std::string& text, char32_t code);
 constexpr bool IsContinuationByte(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
 
+/// The length in bytes of what a reader takes for the first character of a non-empty text: a letter with its accents,
+/// a flag, a joined emoji.
+std::size_t FirstClusterBytes(std::string_view text);
+
 bool IsValidUtf8(std::string_view text);
 /// The text with a replacement character in place of each invalid byte.
 std::string RepairUtf8(std::string_view text);
