@@ -49,6 +49,11 @@ struct Placement {
     return {{0, 0}, {1, 0}, {0.5f, 0}, {(in.Left - in.Right) / 2, in.Bottom}, {-in.Horizontal(), height}};
   }
 
+  constexpr Vec2 SizeIn(const Rect& parent) const { return parent.Size() * (AnchorMax - AnchorMin) + Size; }
+  constexpr Vec2 PivotIn(const Rect& parent) const {
+    return parent.Min() + parent.Size() * (AnchorMin + (AnchorMax - AnchorMin) * Pivot) + Position;
+  }
+
   constexpr Placement FittingHeight() const {
     Placement fitting = *this;
     fitting.FitsHeight = true;

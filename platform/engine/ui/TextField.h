@@ -32,7 +32,7 @@ class TextField final : public Graphic, public PointerTarget {
   /// Raises `Changed` as typing would.
   void SetText(std::string_view text);
 
-  bool IsFocused() const;
+  bool IsFocused() const { return _focused; }
   /// Does nothing unless the field is live.
   void Focus();
   void Unfocus();
@@ -63,6 +63,7 @@ class TextField final : public Graphic, public PointerTarget {
   void OnPointerDown(Vec2 at) override;
   void OnPointerDrag(Vec2 at) override;
 
+  void NoteFocus(bool focused);
   void Press(KeyPress key);
   void Type(std::string_view text);
   void Compose(std::string_view text);
@@ -71,13 +72,20 @@ class TextField final : public Graphic, public PointerTarget {
 
   // Where the text lies, in the field's own space. Positions are offsets into `_shown`.
   void Arrange();
+  void BreakLines();
+  void KeepCaretInView();
   Rect Viewport() const;
+  float TextHeight() const { return static_cast<float>(_lines.size()) * _style.Face.LineHeight(); }
+  std::string_view Run(std::size_t begin, std::size_t end) const {
+    return std::string_view(_shown).substr(begin, end - begin);
+  }
   std::size_t ShownCaret() const { return _editor.Caret() + _composing.size(); }
   std::size_t LineOf(std::size_t position) const;
   float WidthOf(std::size_t begin, std::size_t end) const;
   Rect RunArea(std::size_t line, std::size_t begin, std::size_t end) const;
   Rect CaretArea() const;
   std::size_t PositionAt(Vec2 point) const;
+  void PaintPlaceholder(const Painter& painter) const;
   void PaintRuns(const Painter& painter, std::size_t begin, std::size_t end, Colour colour, float heightShare) const;
 
   TextFieldStyle _style;
@@ -86,8 +94,9 @@ class TextField final : public Graphic, public PointerTarget {
   std::string _shown;  ///< The text, with what is being composed at the caret.
   std::vector<Line> _lines;
   float _linesWidth = 0;
-  Vec2 _slide;  ///< How far the text is moved left and up to keep the caret in view.
-  bool _selecting = false;
+  Vec2 _slide;      ///< How far the text is moved left and up to keep the caret in view.
+  Vec2 _pressedIn;  ///< Where the field stood when the pointer went down on it.
+  bool _focused = false;
   double _blinkFrom = 0;
 };
 
