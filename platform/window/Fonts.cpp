@@ -33,6 +33,14 @@ Script ScriptOf(char32_t code) {
   return Script::LeftToRight;
 }
 
+/// How many spaces and stops lead the text, if a right-to-left phrase goes on after them. They must stay in that
+/// phrase's run, or its words would change places.
+std::size_t GapWithinPhrase(std::string_view text, Script phrase) {
+  if (phrase == Script::LeftToRight) return 0;
+  const auto next = text.find_first_not_of(" .,:;!?'\"-");
+  return next != std::string_view::npos && ScriptOf(FirstCharacter(text.substr(next)).Code) == phrase ? next : 0;
+}
+
 /// One installed font. Its file is opened on first use, twice, since changing a font's size drops its glyphs.
 class Face {
  public:
@@ -136,15 +144,18 @@ class Fonts::Family {
   std::vector<Run> Runs(std::string_view text) {
     std::vector<Run> runs;
     while (!text.empty()) {
+      if (!runs.empty()) {
+        const std::size_t gap = GapWithinPhrase(text, runs.back().Written);
+        runs.back().Text += text.substr(0, gap);
+        text.remove_prefix(gap);
+      }
       const Character next = FirstCharacter(text);
       text.remove_prefix(next.Bytes);
-      // A space stays in its run, so that the words of a right-to-left phrase keep their order.
-      if (runs.empty() || next.Code != U' ') {
-        Face* const face = &FaceFor(next.Code);
-        const Script script = ScriptOf(next.Code);
-        if (runs.empty() || runs.back().In != face || runs.back().Written != script) runs.push_back({face, script});
-      }
-      AppendCharacter(runs.back().Text, next.Code);
+      const char32_t code = FaceFor(next.Code).Has(next.Code) ? next.Code : ReplacementCharacter;
+      Face* const face = &FaceFor(code);
+      const Script script = ScriptOf(code);
+      if (runs.empty() || runs.back().In != face || runs.back().Written != script) runs.push_back({face, script});
+      AppendCharacter(runs.back().Text, code);
     }
     return runs;
   }

@@ -112,6 +112,15 @@ TEST(Drawing, CharactersThatInterLacksComeFromAnotherFont) {
   EXPECT_NE(fonts.Rasterise("ש", {}), fonts.Rasterise("ל", {}));
 }
 
+TEST(Drawing, ARightToLeftPhraseEndsOnTheLeft) {
+  Fonts fonts;
+  const Bitmap phrase = fonts.Rasterise("שש, ל", {});
+  const Bitmap last = fonts.Rasterise("ל", {});
+  for (int y = 0; y < last.Height(); ++y) {
+    for (int x = 0; x < last.Width(); ++x) ASSERT_EQ(phrase.At(x, y), last.At(x, y)) << x << "," << y;
+  }
+}
+
 TEST(Drawing, EveryAssetDrawsSomething) {
   ASSERT_FALSE(Mirabo::Assets::All().empty());
   for (const auto& [name, svg] : Mirabo::Assets::All()) {
