@@ -8,10 +8,12 @@ using UI::FriendsView;
 constexpr float RowGap = 16;
 constexpr float RowPadding = 22;
 constexpr float FaceSize = 120;
+constexpr float LeastButtonWidth = 200;
 
 void RowButton(Node& row, std::string name, std::string caption, Theme::ButtonLook look) {
   Node& button = TextButton(row, std::move(name), std::move(caption), nullptr, look).GetNode();
   button.Get<SizeHint>()->Height = {Theme::TouchTarget};
+  Place(button, Placement::Centred({LeastButtonWidth, Theme::TouchTarget}));
 }
 
 Node& BuildRow(Node& list) {
@@ -56,7 +58,7 @@ void BuildSearch(Node& column, FriendsView& view, FriendsView::Parts& parts) {
   query.Keep(query.Changed.Subscribe([&](const std::string& text) { clear.GetNode().SetActive(!text.empty()); }));
 
   parts.Query = &query;
-  parts.StatusSection = &Hide(Column(section, "MessageSection", 0, Insets::Sides(8, 4)));
+  parts.StatusSection = &Hide(Column(section, "MessageSection", 0));
   parts.Status = &Text(*parts.StatusSection, "FriendMessage", "", Theme::Note);
   parts.Results = &Column(section, "Results", RowGap);
 }

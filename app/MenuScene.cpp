@@ -1,6 +1,9 @@
 #include "app/MenuScene.h"
 
+#include <algorithm>
+
 #include "app/MenuPages.h"
+#include "online/ClientSession.h"
 #include "screens/MenuTabs.h"
 
 namespace Mirabo::App {
@@ -11,7 +14,16 @@ using UI::GameInvites;
 using UI::MenuTabs;
 
 constexpr float HeaderHeight = 170;
-constexpr float TabBarHeight = 240;
+constexpr float TabBarHeight = 256;
+
+/// Scales its node down while the parent is too low for it.
+class ShrinkToFit final : public Platform::Component {
+  void OnFrame() override {
+    const float room = GetNode().Parent()->Get<Box>()->Size().Y;
+    const float needed = GetNode().Get<Box>()->Size().Y;
+    if (needed > 0) GetNode().SetScale(Vec2{1, 1} * std::clamp(room / needed, 0.0f, 1.0f));
+  }
+};
 
 Image& BuildHeader(Node& canvas) {
   Image& header = Backdrop(canvas, "Header", Theme::Bar, Placement::Top(HeaderHeight));
@@ -22,12 +34,18 @@ Image& BuildHeader(Node& canvas) {
 }
 
 void BuildGamesPage(Node& page, MenuTabs& tabs, GameInvites& invites, GameInvites::Parts& parts) {
-  Node& column = ScrollingColumn(page, "GamesScroll");
-  Spacer(column);
-  Picture(column, "Duel", "Art/duel", {920, 460});
-  Text(column, "Greeting", "Ready to roll?", Theme::Centred(Theme::Display));
-  Text(column, "Tagline", "Race your fifteen checkers home\nand bear them off first.", Theme::Centred(Theme::Note));
-  Spacer(column);
+  Node& column = Column(page, "Content", Theme::Gap, Insets::All(Theme::Margin));
+
+  // The welcome gives way to a notice or an invitation, so that the buttons stay in view.
+  Node& welcome = Column(Heighten(Panel(column, "WelcomeRoom")), "Welcome", Theme::Gap, {.Bottom = Theme::Margin});
+  Place(welcome, Placement::Centred({984, 0}).FittingHeight()).Add<ShrinkToFit>();
+  Picture(welcome, "Duel", "Art/duel", {984, 492});
+  Text(welcome, "Greeting", "Ready to roll?", Theme::Centred(Theme::Display));
+  Text(welcome, "Tagline",
+       Net::ClientSession::Offline() ? "You are offline. To play a friend,\ngo online from your profile."
+                                     : "Race your fifteen checkers home\nand bear them off first.",
+       Theme::Centred(Theme::Note));
+
   TextButton(
       column, "PlayBot", "Play the computer", [&] { invites.PlayAlone(); }, Theme::Primary, "Icons/robot");
   parts.PlayFriend = &TextButton(
@@ -70,7 +88,7 @@ struct Tab {
 Tab BuildTab(Node& bar, Node& page, const std::string& caption, std::string icon, Action open) {
   Node& tab = Widen(Fix(Panel(bar, caption + "Tab"), {0, TabBarHeight}));
   tab.Add<Image>(Platform::Transparent);
-  Image& tile = Shape(tab, "Tile", Theme::Raised, 34, Placement::Centred({116, 116}, {0, 28}));
+  Image& tile = Shape(tab, "Tile", Theme::Raised, 34, Placement::Centred({116, 116}, {0, 26}));
   Image& glyph = Picture(tile.GetNode(), "Icon", std::move(icon), {64, 64});
   Place(Text(tab, "Caption", caption, Theme::Centred(Theme::Small)), Placement::Bottom(44, {.Bottom = 22}));
   return {tab.Add<Button>(std::move(open)),
