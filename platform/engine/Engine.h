@@ -149,7 +149,7 @@ class Engine {
   Platform::Preferences _preferences;
   Platform::KeyStore _keyStore;
   Platform::Resources _resources;
-  std::map<std::type_index, std::weak_ptr<void*>> _services;
+  std::map<std::type_index, std::shared_ptr<void*>> _services;
   std::array<Event<>, 5> _phases;
   std::array<std::vector<std::function<void()>>, 2> _hooks;
   std::map<std::string, SceneBuilder, std::less<>> _scenes;
