@@ -4,7 +4,7 @@ namespace Platform {
 namespace {
 
 constexpr Colour HeldShade{0.78f, 0.78f, 0.78f, 1};
-constexpr Colour DisabledShade{1, 1, 1, 0.4f};
+constexpr Colour DisabledShade{0.55f, 0.55f, 0.6f, 0.9f};
 
 }  // namespace
 
