@@ -1,0 +1,82 @@
+#include "transport/connections/ReliableChannel.h"
+
+namespace RavlinSocket::inline Connections {
+
+void ReliableChannel::Acknowledge(std::uint16_t sequence) {
+  const std::scoped_lock lock(_reliableLock);
+  _pendingReliableQueue.erase(sequence);
+}
+
+std::size_t ReliableChannel::PendingCount() const {
+  const std::scoped_lock lock(_reliableLock);
+  return _pendingReliableQueue.size();
+}
+
+ReliableChannel::Overdue ReliableChannel::TakeOverdue(Ticks nowTicks, Ticks resendTicks, std::uint32_t maximumRetries) {
+  Overdue overdue;
+  const std::scoped_lock lock(_reliableLock);
+  // Oldest first, also across the wrap, so that a burst of resends does not fill the peer's reorder buffer.
+  auto entry = _pendingReliableQueue.lower_bound(_nextOutgoingSequence);
+  for (auto left = _pendingReliableQueue.size(); left > 0; --left, ++entry) {
+    if (entry == _pendingReliableQueue.end()) entry = _pendingReliableQueue.begin();
+    auto& pending = entry->second;
+    if (nowTicks - pending.SentTicks < resendTicks) continue;
+    if (pending.Retries >= maximumRetries) {
+      _pendingReliableQueue.erase(entry);
+      overdue.IsExhausted = true;
+      break;
+    }
+    pending.SentTicks = nowTicks;
+    ++pending.Retries;
+    overdue.Resend.push_back(pending.Content);
+  }
+  return overdue;
+}
+
+ReliableChannel::Arrival ReliableChannel::Receive(std::uint16_t sequence, ByteView payload, std::uint32_t maximumParked,
+                                                  PooledVector<PooledBytes>& unblocked) {
+  const std::scoped_lock lock(_reliableLock);
+  const auto ahead = static_cast<std::int16_t>(sequence - _nextExpectedSequence);
+  if (ahead == 0) {
+    while (auto parked = _reorderBuffer.extract(++_nextExpectedSequence))
+      unblocked.push_back(std::move(parked.mapped()));
+    return Arrival::InOrder;
+  }
+  if (ahead < 0 || _reorderBuffer.contains(sequence)) return Arrival::Duplicate;
+  if (maximumParked != 0 && _reorderBuffer.size() >= maximumParked) return Arrival::Overflow;
+  _reorderBuffer.emplace(sequence, PooledBytes::CopyOf(payload));
+  return Arrival::Parked;
+}
+
+void ReliableChannel::QueueAck(std::uint16_t sequence) {
+  const std::scoped_lock lock(_reliableLock);
+  _pendingAcks.push_back(sequence);
+}
+
+PooledVector<std::uint16_t> ReliableChannel::TakePendingAcks() {
+  const std::scoped_lock lock(_reliableLock);
+  return std::exchange(_pendingAcks, {});
+}
+
+void ReliableChannel::Release() {
+  const std::scoped_lock lock(_reliableLock);
+  _pendingReliableQueue.clear();
+  _reorderBuffer.clear();
+  _pendingAcks.clear();
+}
+
+void ReliableChannel::ResetInbound() {
+  const std::scoped_lock lock(_reliableLock);
+  _reorderBuffer.clear();
+  _pendingAcks.clear();
+  _nextExpectedSequence = 0;
+}
+
+void ReliableChannel::Reset() {
+  ResetInbound();
+  const std::scoped_lock lock(_reliableLock);
+  _pendingReliableQueue.clear();
+  _nextOutgoingSequence = 0;
+}
+
+}  // namespace RavlinSocket::inline Connections

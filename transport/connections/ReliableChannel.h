@@ -1,0 +1,76 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <stdexcept>
+
+#include "transport/packets/Segmentation.h"
+
+namespace RavlinSocket::inline Connections {
+
+/// One connection's reliable bookkeeping, both ways. It decides and remembers; its callers send and deliver, so its
+/// lock is never held while a datagram is sent or an event is raised. Safe on any thread.
+class ReliableChannel {
+ public:
+  /// Shared, so that an acknowledgement cannot take the bytes from under a send.
+  using Message = std::shared_ptr<const Datagrams>;
+
+  struct Overdue {
+    PooledVector<Message> Resend;
+    /// A message had used up its retries, and has been dropped.
+    bool IsExhausted = false;
+  };
+
+  enum class Arrival { InOrder, Parked, Duplicate, Overflow };
+
+  /// Numbers the message that `build(sequence)` makes and keeps it until it is acknowledged. Throws std::logic_error
+  /// when too many are pending. A refused message, also one that `build` refuses, uses no number.
+  Message Enqueue(std::uint32_t maximumPending, Ticks nowTicks, const auto& build) {
+    const std::scoped_lock lock(_reliableLock);
+    if (_pendingReliableQueue.size() >= maximumPending) throw std::logic_error("Reliable backpressure limit reached.");
+    Message message =
+        std::allocate_shared<Datagrams>(Platform::PoolAllocator<Datagrams>(), build(_nextOutgoingSequence));
+    _pendingReliableQueue[_nextOutgoingSequence++] = {message, nowTicks};
+    return message;
+  }
+
+  void Acknowledge(std::uint16_t sequence);
+  std::size_t PendingCount() const;
+
+  /// The messages unacknowledged for `resendTicks`, which it counts as sent again.
+  Overdue TakeOverdue(Ticks nowTicks, Ticks resendTicks, std::uint32_t maximumRetries);
+
+  /// Files a received message, and copies it only to park it. After InOrder the caller delivers it, and then the
+  /// parked payloads that it has put in `unblocked`. A `maximumParked` of 0 means no limit.
+  Arrival Receive(std::uint16_t sequence, ByteView payload, std::uint32_t maximumParked,
+                  PooledVector<PooledBytes>& unblocked);
+
+  void QueueAck(std::uint16_t sequence);
+  PooledVector<std::uint16_t> TakePendingAcks();
+
+  /// Gives every buffer back.
+  void Release();
+  /// Forgets what was received, and expects sequence 0.
+  void ResetInbound();
+  /// As new.
+  void Reset();
+
+ private:
+  struct PendingReliable {
+    Message Content;
+    Ticks SentTicks = 0;
+    std::uint32_t Retries = 0;
+  };
+
+  mutable std::mutex _reliableLock;
+  std::uint16_t _nextOutgoingSequence = 0;
+  std::uint16_t _nextExpectedSequence = 0;
+  NumberedMap<PendingReliable> _pendingReliableQueue;
+  /// Holds messages that arrived ahead of their turn.
+  NumberedMap<PooledBytes> _reorderBuffer;
+  PooledVector<std::uint16_t> _pendingAcks;
+};
+
+}  // namespace RavlinSocket::inline Connections
