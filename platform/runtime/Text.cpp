@@ -95,6 +95,12 @@ bool IsWhiteSpace(char32_t code) {
   return category == UTF8PROC_CATEGORY_ZS || category == UTF8PROC_CATEGORY_ZL || category == UTF8PROC_CATEGORY_ZP;
 }
 
+std::string ToLowerCase(std::string_view text) {
+  std::string lower;
+  while (!text.empty()) AppendCharacter(lower, ToLowerCase(Take(text).Code));
+  return lower;
+}
+
 std::string_view TrimEnd(std::string_view text) {
   std::size_t kept = 0;
   for (std::string_view rest = text; !rest.empty();) {

@@ -44,6 +44,7 @@ bool IsDecimalDigit(char32_t code);
 bool IsUpperCase(char32_t code);
 char32_t ToUpperCase(char32_t code);
 char32_t ToLowerCase(char32_t code);
+std::string ToLowerCase(std::string_view text);
 
 /// White space is Unicode's, so a no-break or an ideographic space counts.
 bool IsWhiteSpace(char32_t code);
