@@ -1,0 +1,210 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <map>
+#include <random>
+#include <set>
+
+#include "game/rules/Bot.h"
+#include "game/rules/Perft.h"
+#include "game/rules/Turn.h"
+
+namespace Mirabo::Game {
+namespace {
+
+using enum Side;
+const std::string StartPoints = "2,0,0,0,0,-5,0,-3,0,0,0,5,-5,0,0,0,3,0,5,0,0,0,0,-2";
+
+Board With(const std::map<int, int>& points) {
+  Board board = Board::Empty();
+  for (const auto& [point, count] : points) board.Place(point, White, count);
+  return board;
+}
+
+/// The rules once more, sharing no logic with Board or Turn: it tries every order of play and keeps the longest.
+/// Each side counts its own points down from 25, the bar, to 0, off.
+class NaiveRules {
+ public:
+  static std::vector<std::string> FinalBoards(const MatchState& state) {
+    Position position{};
+    for (const int side : {0, 1}) {
+      position[side][25] = state.Board.BarOf(Side(side));
+      position[side][0] = state.Board.OffOf(Side(side));
+    }
+    for (int point = 0; point < 24; ++point) {
+      position[0][24 - point] = std::max(state.Board.At(point), 0);
+      position[1][point + 1] = std::max(-state.Board.At(point), 0);
+    }
+
+    Ends ends;
+    auto dice = state.Dice;
+    std::ranges::sort(dice);
+    do {
+      Walk(position, static_cast<int>(state.ToMove), dice, 0, ends);
+    } while (std::ranges::next_permutation(dice).found);
+
+    std::set<std::string> boards;
+    for (const Position& end : ends.rbegin()->second) boards.insert(Text(end));
+    return {boards.begin(), boards.end()};
+  }
+
+ private:
+  using Position = std::array<std::array<int, 26>, 2>;
+  /// By dice played, then by pips played.
+  using Ends = std::map<std::pair<std::size_t, int>, std::set<Position>>;
+
+  static void Walk(const Position& position, int me, const std::vector<int>& dice, std::size_t played, Ends& ends) {
+    int pips = 0;
+    for (std::size_t die = 0; die < played; ++die) pips += dice[die];
+    ends[{played, pips}].insert(position);
+    if (played == dice.size()) return;
+
+    int last = 25;
+    while (last > 0 && position[me][last] == 0) --last;
+    for (int from = last; from >= (last == 25 ? 25 : 1); --from) {
+      const int to = from - dice[played];
+      const bool open = to > 0 ? position[1 - me][25 - to] < 2 : last <= 6 && (to == 0 || from == last);
+      if (position[me][from] == 0 || !open) continue;
+      Position next = position;
+      --next[me][from];
+      ++next[me][std::max(to, 0)];
+      if (to > 0) next[1 - me][25] += std::exchange(next[1 - me][25 - to], 0);
+      Walk(next, me, dice, played + 1, ends);
+    }
+  }
+
+  static std::string Text(const Position& position) {
+    std::string text;
+    for (int point = 0; point < 24; ++point) {
+      text += std::to_string(position[0][24 - point] - position[1][point + 1]) + (point < 23 ? "," : "");
+    }
+    for (const int at : {25, 0}) text += '|' + std::to_string(position[0][at]) + ',' + std::to_string(position[1][at]);
+    return text;
+  }
+};
+
+/// Often with checkers on the bar, blocks, or a side bearing off in contact.
+MatchState RandomPosition(std::mt19937& random) {
+  const auto below = [&](int limit) { return static_cast<int>(random() % limit); };
+  MatchState state{.ToMove = Side(below(2)), .Dice = {1 + below(6), 1 + below(6)}};
+  if (state.Dice[0] == state.Dice[1]) state.Dice.resize(4, state.Dice[0]);
+
+  for (const Side side : {White, Black}) {
+    const int reach = std::array{6, 8, 24, 24}[below(4)];
+    state.Board.PlaceOnBar(side, below(5) == 0 ? 1 + below(2) : 0);
+    int left = 15 - state.Board.BarOf(side);
+    for (int stacks = 1 + below(10); stacks > 0; --stacks) {
+      const int point = side == Black ? below(reach) : 23 - below(reach);
+      if (state.Board.At(point) != 0) continue;
+      const int count = std::min(left, 1 + below(3));
+      state.Board.Place(point, side, count);
+      left -= count;
+    }
+    state.Board.PlaceOff(side, left);
+  }
+  return state;
+}
+
+TEST(Perft, AgreesWithANaiveEnumeration) {
+  std::mt19937 random(7);
+  for (int count = 0; count < 3000; ++count) {
+    const MatchState state = RandomPosition(random);
+    ASSERT_EQ(FinalBoards(state), NaiveRules::FinalBoards(state))
+        << MatchState::Encode(state.Board, state.ToMove, state.Dice, 0);
+  }
+}
+
+TEST(Turn, ListsWhatTheWholeRollAllowsInOrder) {
+  struct {
+    Board Position;
+    int First, Second;
+    std::string Legal;
+  } cases[] = {
+      {Board::Start(), 3, 1, "0/3 11/3 16/3 18/3 0/1 16/1 18/1 "},
+      {With({{0, 1}, {9, -2}}), 3, 6, "0/6 "},
+      {With({{0, 1}, {6, -2}, {9, -2}}), 3, 6, "0/3 "},
+      {With({{0, 1}, {12, 1}, {3, -2}, {9, -2}, {18, -2}, {21, -2}}), 3, 6, "12/3 0/6 "},
+      {With({{0, 1}, {3, -2}, {6, -2}}), 3, 6, ""},
+  };
+  for (auto& each : cases) {
+    std::string legal;
+    for (const Move move : Turn(each.Position, White, each.First, each.Second).Legal()) legal += move.ToString() + ' ';
+    EXPECT_EQ(legal, each.Legal);
+  }
+}
+
+TEST(Board, TellsTheKindOfWin) {
+  EXPECT_EQ(Board::Start().Outcome(), WinKind::None);
+  Board board = With({{17, -14}});
+  board.PlaceOff(White, 15);
+  EXPECT_EQ(board.Outcome(), WinKind::Gammon);
+  board.Place(18, Black, 1);
+  EXPECT_EQ(board.Outcome(), WinKind::Backgammon);
+  board.Place(18, Black, 0);
+  board.PlaceOnBar(Black, 1);
+  EXPECT_EQ(board.Outcome(), WinKind::Backgammon);
+  board.PlaceOff(Black, 1);
+  EXPECT_EQ(board.Outcome(), WinKind::Single);
+}
+
+TEST(Bot, TakesTheBestScoreAndTheEarlierOfEquals) {
+  const auto choice = [](const Board& board, std::vector<Move> legal) {
+    return Bot::Choose(board, White, legal).ToString();
+  };
+  EXPECT_EQ(choice(Board::Start(), {{11, 3}, {0, 3}, {0, 1}}), "0/3");
+  EXPECT_EQ(choice(With({{0, 1}, {16, 1}, {19, -1}}), {{0, 3}, {16, 3}}), "16/3");
+  EXPECT_EQ(choice(With({{0, 1}, {10, 1}, {13, 1}}), {{0, 3}, {10, 3}}), "10/3");
+  EXPECT_EQ(choice(With({{18, 1}, {19, -1}, {23, 1}}), {{18, 1}, {23, 1}, {18, 6}}), "23/1");
+}
+
+TEST(Bot, PlaysItselfToAWinWithoutLosingAChecker) {
+  std::mt19937 random(3);
+  std::uniform_int_distribution die(1, 6);
+  for (int game = 0; game < 40; ++game) {
+    Board board = Board::Start();
+    for (int turns = 0; !board.Winner(); ++turns) {
+      ASSERT_LT(turns, 2000);
+      for (Turn turn{board, Side(turns % 2), die(random), die(random)}; !turn.IsOver();) {
+        ASSERT_TRUE(turn.Play(Bot::Choose(board, turn.Side(), turn.Legal())));
+        for (const Side side : {White, Black}) {
+          std::int64_t checkers = board.BarOf(side) + board.OffOf(side);
+          for (int point = 0; point < Board::Points; ++point) checkers += board.CountOf(side, point);
+          ASSERT_EQ(checkers, 15);
+        }
+      }
+    }
+  }
+}
+
+TEST(MatchState, ReadsWhatItWritesAndRejectsMalformedLines) {
+  const std::string line = StartPoints + "|1,2|3,4|B|3,1|2";
+  const MatchState state = MatchState::Decode(line).value();
+  EXPECT_EQ(MatchState::Encode(state.Board, state.ToMove, state.Dice, state.Played), line);
+  EXPECT_EQ(MatchState::Decode(StartPoints + "| 0,+0|0,0|b|"), MatchState{Board::Start()});
+  for (const char* rest : {"", ",0|0,0|0,0|W||0", "|0|0,0|W||0", "|0,0|0,0,0|W||0", "|0,0|0,0|W|3,|0", "|0,0|0,0|W||",
+                           "|0,0|0,0|W||0|", "|0,0|0,0|W||2147483648"}) {
+    EXPECT_FALSE(MatchState::Decode(StartPoints + rest)) << rest;
+  }
+}
+
+TEST(MatchState, AbsurdNumbersStayHarmless) {
+  Board board = With({{0, 1}, {1, INT_MAX}, {2, -1}, {10, INT_MIN}, {11, -1}});
+  board.PlaceOnBar(Black, INT_MAX);
+  std::vector<int> dice{INT_MIN, 0, 7, INT_MAX};
+  for (int count = 0; count < 10'000; ++count) dice.push_back(1 + count % 6);
+  MatchState state = MatchState::Decode(MatchState::Encode(board, White, dice, INT_MIN)).value();
+  ASSERT_EQ(state.Board, board);
+
+  Turn turn(state.Board, White, state.Dice);
+  EXPECT_FALSE(turn.Play({INT_MAX, INT_MAX}));
+  EXPECT_TRUE(turn.Play({0, 1}));
+  EXPECT_EQ(state.Board.At(1), INT_MAX);
+  EXPECT_TRUE(turn.Play({1, 1}));
+  EXPECT_EQ(state.Board.BarOf(Black), INT_MAX);
+  board.Apply(Black, {11, 1});
+  EXPECT_EQ(board.At(10), INT_MIN);
+}
+
+}  // namespace
+}  // namespace Mirabo::Game

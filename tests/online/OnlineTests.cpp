@@ -1,0 +1,221 @@
+#include <gmock/gmock.h>
+
+#include "online/ClientLog.h"
+#include "online/ClientSession.h"
+#include "online/LocalCredentials.h"
+#include "online/MiraboAuthenticator.h"
+#include "platform/net/MemoryTransport.h"
+#include "platform/net/NetworkManager.h"
+#include "platform/runtime/Files.h"
+#include "platform/runtime/Text.h"
+#include "tests/support/EngineFixture.h"
+
+namespace Mirabo::Net {
+namespace {
+
+using namespace Platform;
+using ::testing::HasSubstr;
+
+/// Gives every field a value of its own.
+struct Filler {
+  void operator()(auto&... fields) { (Fill(fields), ...); }
+  void Fill(bool& flag) { flag = true; }
+  void Fill(int& number) { number = Next *= -2; }
+  void Fill(NullableText& text) { text = "é" + std::to_string(++Next); }
+  void Fill(FriendState& state) { state = FriendState::Friends; }
+  void Fill(FriendAction& action) { action = FriendAction::Cancel; }
+  template <typename T>
+  void Fill(NullableList<T>& list) {
+    for (T& element : list.emplace(2)) element.Fields(*this);
+  }
+  int Next = 1;
+};
+
+TEST(Messages, HaveTheBytesThatPeersExpect) {
+  EXPECT_EQ(ToHex(Encode(FriendActionBroadcast{FriendAction::Accept, "abc"})), "0206616263");
+  EXPECT_EQ(ToHex(Encode(ProfileRecordBroadcast{300, -300})), "d804d704");
+  EXPECT_EQ(ToHex(Encode(AuthResponseBroadcast{.Reason = "a"})), "000261010101000000");
+  const std::vector<FriendEntry> nobody;
+  EXPECT_EQ(ToHex(Encode(FriendListBroadcast{nobody, nobody, nobody, ""})), "00000000");
+  EXPECT_EQ(ToHex(Encode(SearchResultsBroadcast{})), "0101");
+  EXPECT_EQ(ToHex(Encode(RematchBroadcast{})), "00");
+}
+
+TEST(Messages, AllHaveTheirOwnKeyAndSurviveTheWire) {
+  RegisterMessages();
+  const auto roundTrip = []<typename Message>(Message message) {
+    const Bytes blank = Encode(message);
+    EXPECT_EQ(Encode(Decode<Message>(blank)), blank);
+    Filler filler;
+    message.Fields(filler);
+    EXPECT_NE(Encode(message), blank);
+    EXPECT_EQ(Encode(Decode<Message>(Encode(message))), Encode(message));
+  };
+  std::apply([&](auto... messages) { (roundTrip(messages), ...); }, AllMessages());
+}
+
+class Online : public Testing::EngineFixture {
+ protected:
+  ~Online() override { ClientSession::Clear(); }
+
+  MiraboAuthenticator& AddPeer() {
+    Node& node = Engine().PersistentRoot().AddChild("Network");
+    auto& transport = node.Add<MemoryTransport>();
+    auto& authenticator = node.Add<MiraboAuthenticator>();
+    node.Add<NetworkManager>(transport, &authenticator);
+    return authenticator;
+  }
+
+  void AddPeers() {
+    App = &AddPeer();
+    Host = &AddPeer();
+    Host->SignUp = [this](const std::string& name, int avatar) {
+      ++SignUps;
+      return AuthResponseBroadcast{true, {}, "secret", "id", name, avatar};
+    };
+    App->OnClientResponse.Subscribe([this](const auto& answer) { Answers.push_back(answer); }).Detach();
+    Server().StartConnection();
+    Step();
+  }
+
+  void Connect(AuthIntent intent) {
+    App->Intent = intent;
+    App->PendingUsername = "ann";
+    Answers.clear();
+    Client().StartConnection("", 7770);
+    ASSERT_TRUE(RunUntil([&] { return !Answers.empty(); }));
+    if (Answers[0].Passed) ClientSession::Set(Answers[0]);
+  }
+
+  ClientManager& Client() { return *NetworkManager::MainClient(); }
+  ServerManager& Server() { return Host->GetNode().Get<NetworkManager>()->Server(); }
+  std::filesystem::path Spool(const char* name = "client.ndjson") { return DataFolder() / "outbox" / name; }
+
+  MiraboAuthenticator* App = nullptr;
+  MiraboAuthenticator* Host = nullptr;
+  std::vector<AuthResponseBroadcast> Answers;
+  int SignUps = 0;
+};
+
+TEST_F(Online, APassedAnswerIsStoredSealedAndPerProfile) {
+  AddPeers();
+  Connect(AuthIntent::SignUp);
+  Restart({.Arguments = {"-profile", " ", "-profile", " bob "}});
+  EXPECT_EQ(LocalCredentials::Profile(), "bob");
+  EXPECT_FALSE(LocalCredentials::HasSession());
+  Engine().Preferences().SetText("mirabo.token.bob", "plain");
+  EXPECT_EQ(LocalCredentials::Token(), "plain");
+
+  Restart();
+  EXPECT_EQ(LocalCredentials::Token(), "secret");
+  const std::string stored = Engine().Preferences().Text("mirabo.token");
+  EXPECT_TRUE(KeyStore::IsSealed(stored));
+  Engine().Preferences().SetText("mirabo.token", stored.substr(0, stored.size() - 4));
+  EXPECT_FALSE(LocalCredentials::HasSession());
+  LocalCredentials::ClearSession();
+  EXPECT_EQ(LocalCredentials::Username(), "ann");
+  LocalCredentials::Forget();
+  EXPECT_EQ(LocalCredentials::Username(), "");
+}
+
+TEST_F(Online, ARefusalEndsItsOwnConnectionAndNoLaterOne) {
+  AddPeers();
+  Connect(AuthIntent::ResumeSession);
+  EXPECT_EQ(Answers.at(0).Reason, "Server is not ready.");
+  Run(0.1);
+  EXPECT_TRUE(Client().IsStarted());
+  Run(0.4);
+  EXPECT_FALSE(Client().IsStarted());
+
+  Connect(AuthIntent::LogIn);
+  Connect(AuthIntent::SignUp);
+  Run(1);
+  EXPECT_TRUE(Client().IsStarted());
+}
+
+TEST_F(Online, ASecondRequestEndsTheConnectionWithoutMakingAnAccount) {
+  AddPeers();
+  Connect(AuthIntent::SignUp);
+  Client().Send(SignUpRequestBroadcast{});
+  Run(0.2);
+  EXPECT_FALSE(Client().IsStarted());
+  EXPECT_EQ(Answers.size(), 1U);
+  EXPECT_EQ(SignUps, 1);
+}
+
+TEST_F(Online, ADropDuringPlaySignsBackInAtMostOnceInFiveSeconds) {
+  for (const char* name : {"Boot", "Menu"}) Engine().AddScene(name, [](Node&) {});
+  AddPeers();
+  for (const char* scene : {"Boot", "Menu", "Boot"}) {
+    Engine().LoadScene("Menu");
+    Connect(AuthIntent::SignUp);
+    Client().StopConnection();
+    Run(3);
+    EXPECT_EQ(Engine().SceneName(), scene);
+  }
+}
+
+TEST_F(Online, TheLogFoldsRepeatsAndNoticesACrash) {
+  ClientLog::Start();
+  for (int count = 0; count < 5; ++count) Log::Warning("a\n\xFF");
+  Engine().SetPaused(true);
+  Restart();
+  ClientLog::Start();
+  const std::string lines = ReadFile(Spool()).value();
+  EXPECT_THAT(lines, HasSubstr("\"lvl\":\"W\",\"msg\":\"a\\n\uFFFD\",\"stack\":\"\",\"n\":0}\n"));
+  EXPECT_THAT(lines, HasSubstr("repeated 4 more times)\",\"stack\":\"\",\"n\":4}\n"));
+  EXPECT_THAT(lines, ::testing::Not(HasSubstr("crashed")));
+  Restart();
+  ClientLog::Start();
+  EXPECT_THAT(ReadFile(Spool()).value(), HasSubstr("crashed"));
+}
+
+TEST_F(Online, NoProfileNameLeadsOutOfTheOutbox) {
+  Restart({.Arguments = {"-profile", "a/../../b"}});
+  ClientLog::Start();
+  EXPECT_TRUE(ReadFile(Spool("client-a%2F..%2F..%2Fb.ndjson")));
+}
+
+TEST_F(Online, TheLogIsSentAgainUntilAcknowledged) {
+  ClientLog::Start();
+  AddPeers();
+  Connect(AuthIntent::SignUp);
+  std::string line;
+  while (line.size() < 40'000) line += "€";
+  Engine().Logged.Raise({.Message = line});
+
+  std::vector<std::string> chunks;
+  const auto listening = Server().Subscribe<ClientLogBroadcast>([&](const Connection& from, const auto& chunk) {
+    chunks.push_back(chunk.Lines.value());
+    if (chunks.size() > 1) Server().Send(from, LogAckBroadcast{});
+  });
+  Run(24);
+  EXPECT_EQ(chunks.size(), 1U);
+  Run(30);
+  ASSERT_EQ(chunks.size(), 5U);
+  EXPECT_TRUE(chunks[1] + chunks[2] + chunks[3] + chunks[4] == ReadFile(Spool()));
+}
+
+TEST_F(Online, ADamagedSpoolIsSentFromItsStartAsValidLines) {
+  std::filesystem::create_directories(Spool().parent_path());
+  for (const char* cursor : {"-5", "text", "9"}) {
+    ReplaceFile(Spool(), "a\xFF\nto");
+    ReplaceFile(Spool("client.ndjson.sent"), cursor);
+    LogSpool(Spool()).Append("next line");
+    EXPECT_EQ(LogSpool(Spool()).NextChunk(), "a?\nto\nnext line\n");
+  }
+}
+
+TEST_F(Online, AFullSpoolKeepsItsNewestUnsentLines) {
+  LogSpool spool(Spool());
+  spool.Append("first");
+  ASSERT_TRUE(spool.NextChunk());
+  for (const char letter : {'a', 'b', 'c'}) spool.Append(std::string(700'000, letter));
+  EXPECT_GT(spool.Pending(), LogSpool::MaxBytes);
+  spool.Confirm();
+  EXPECT_EQ(LogSpool(Spool()).Pending(), 2 * 700'001U);
+  EXPECT_EQ(spool.NextChunk().value().front(), 'b');
+}
+
+}  // namespace
+}  // namespace Mirabo::Net
