@@ -67,6 +67,7 @@ class FriendsView final : public Component {
   void OnFriendList(const Net::FriendListBroadcast& lists);
   void Refresh();
   std::optional<std::string> WantedName() const;
+  void DropLists();
   void DropResults();
   void Say(std::string_view text);
 

@@ -122,7 +122,7 @@ class GameScreen final : public Component {
   bool _focusedWas = false;
   std::optional<Home> _home;
   /// The lines that the log and the bubbles show, and the side letter that was the player's when they were built.
-  std::vector<std::string> _bubbled;
+  std::optional<std::vector<std::string>> _bubbled;
   std::optional<char> _ownLetter;
   std::size_t _seen = 0;
 };
