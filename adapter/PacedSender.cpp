@@ -92,7 +92,8 @@ bool PacedSender::HasRoomFor(const Packet& packet) const {
   if (_connection->State() != ConnectionState::Connected) return false;
   if (_pace.PacketsPerPeriod && _sendTimes.size() >= *_pace.PacketsPerPeriod) return false;
   const auto& channel = _connection->Reliable;
-  return !packet.IsReliable() || (channel.PendingCount() < _pace.InFlight && channel.UnacknowledgedSpan() <= _pace.Lead);
+  return !packet.IsReliable() ||
+         (channel.PendingCount() < _pace.InFlight && channel.UnacknowledgedSpan() <= _pace.Lead);
 }
 
 void PacedSender::Send(RavlinManager& manager, const Packet& packet) {

@@ -14,7 +14,8 @@ using Platform::AddressType;
 
 Platform::Channel SanitizeChannel(Platform::Channel channel) {
   if (channel <= Platform::Channel::Unreliable) return channel;
-  Platform::Log::Warning(fmt::format("Channel {0} is out of range. Defaulting to reliable.", static_cast<int>(channel)));
+  Platform::Log::Warning(
+      fmt::format("Channel {0} is out of range. Defaulting to reliable.", static_cast<int>(channel)));
   return Platform::Channel::Reliable;
 }
 

@@ -133,7 +133,8 @@ void ServerSocket::PumpIncoming() {
   for (const auto& packet : batch.Packets) {
     if (inbox != _inbox) return;
     if (!inbox->Find(packet.ConnectionId)) continue;
-    _transport.ServerReceived.Raise({packet.GetArraySegment(), packet.Channel, packet.ConnectionId, _transport.Index()});
+    _transport.ServerReceived.Raise(
+        {packet.GetArraySegment(), packet.Channel, packet.ConnectionId, _transport.Index()});
   }
 }
 

@@ -7,6 +7,7 @@
 #include "app/Client.h"
 #include "app/HostOptions.h"
 #include "app/Theme.h"
+#include "demo/DemoPilot.h"
 #include "platform/engine/ui/Ui.h"
 #include "platform/runtime/CommandLine.h"
 #include "platform/window/Window.h"
@@ -30,6 +31,20 @@ constexpr std::string_view Usage = R"(Usage: mirabo [options] [add-friend link]
   -transport ravlin|stock   the transport, which must be the server's (ravlin)
   -help                     show this text
 )";
+
+Routine RunDemo(UI::DemoPilot& pilot, std::string script) {
+  co_await pilot.Run(script);
+  const std::string& result = *pilot.Result();
+  Log::Info(std::string(UI::DemoPilot::ResultPrefix) + result);
+  pilot.GetEngine().Quit(result.starts_with(UI::DemoPilot::FailurePrefix) ? 1 : 0);
+}
+
+void StartDemoIfAsked(Engine& engine) {
+  const std::string script = UI::DemoPilot::ReadDemoArgument(engine.Settings().Arguments);
+  if (script.empty()) return;
+  auto& pilot = engine.PersistentRoot().AddChild("DemoPilot").Add<UI::DemoPilot>();
+  pilot.StartRoutine(RunDemo(pilot, script));
+}
 
 void RunFrames(Window& window, Engine& engine, Ui& ui) {
   const auto input = window.Input.Subscribe([&](const InputEvent& event) { ui.Feed(event); });
@@ -66,6 +81,7 @@ int Run(const std::vector<std::string>& arguments) {
   Ui ui(engine, window.Measure(), window.SharedClipboard());
   ui.SetBackground(App::Theme::Ink);
   App::InstallClient(engine, [&](Node& network) -> Transport& { return AddTransport(network, transport); });
+  engine.AtStartUp(StartUp::AfterFirstScene, [&] { StartDemoIfAsked(engine); });
 
   RunFrames(window, engine, ui);
 

@@ -60,9 +60,11 @@ bool Heard(std::string_view text) { return Contains(Shown("ChatLog"), text); }
 Routine DemoPilot::WaitForBoard(Arguments) { return WaitFor(BoardArrived, "no board ever arrived"); }
 
 Routine DemoPilot::WaitForStatus(Arguments step) {
-  co_await WaitFor([&] { return Contains(Status(), step.First); }, [&] {
-    return fmt::format("the board never said '{}' - it said '{}', position {}", step.First, Status(), Position());
-  });
+  co_await WaitFor([&] { return Contains(Status(), step.First); },
+                   [&] {
+                     return fmt::format("the board never said '{}' - it said '{}', position {}", step.First, Status(),
+                                        Position());
+                   });
 }
 
 Routine DemoPilot::WaitForBar(Arguments step) {
@@ -75,8 +77,9 @@ Routine DemoPilot::WaitForLit(Arguments) {
 }
 
 Routine DemoPilot::NoLit(Arguments) {
-  return WaitFor([] { return UiDriver::Lit() == 0; },
-                 [] { return fmt::format("checkers stayed ringed when nothing could move - {} of them", UiDriver::Lit()); });
+  return WaitFor(
+      [] { return UiDriver::Lit() == 0; },
+      [] { return fmt::format("checkers stayed ringed when nothing could move - {} of them", UiDriver::Lit()); });
 }
 
 Routine DemoPilot::CountDice(Arguments step) {
@@ -138,8 +141,9 @@ Routine DemoPilot::UndoMove(Arguments) {
   if (wanted.empty()) co_return GiveUp("undo was asked for before anything had been played");
   Press("Undo", "taking the move back");
   co_await Platform::NextFrame();
-  co_await WaitOrGiveUp(AnswerSeconds, [&] { return Placing(Position()) == wanted; },
-                        [&] { return fmt::format("the board did not come back: wanted {}, got {}", wanted, Position()); });
+  co_await WaitOrGiveUp(
+      AnswerSeconds, [&] { return Placing(Position()) == wanted; },
+      [&] { return fmt::format("the board did not come back: wanted {}, got {}", wanted, Position()); });
 }
 
 Routine DemoPilot::DoneTurn(Arguments) {
@@ -181,19 +185,26 @@ Routine DemoPilot::SayIt(Arguments step) {
 }
 
 Routine DemoPilot::WaitForSaid(Arguments step) {
-  co_await WaitFor([&] { return Heard(step.First); }, [&] {
-    return fmt::format("nothing on the board ever said '{}' - the lines are '{}'", step.First, Shown("ChatLog"));
-  });
+  co_await WaitFor([&] { return Heard(step.First); },
+                   [&] {
+                     return fmt::format("nothing on the board ever said '{}' - the lines are '{}'", step.First,
+                                        Shown("ChatLog"));
+                   });
 }
 
 Routine DemoPilot::NoneSaid(Arguments step) {
-  co_await Forbid(Platform::ParseReal(step.Second).value_or(10), [&] { return Heard(step.First); },
-                  "'" + step.First + "' reached a player it was not said to");
+  co_await Forbid(
+      Platform::ParseReal(step.Second).value_or(10), [&] { return Heard(step.First); },
+      "'" + step.First + "' reached a player it was not said to");
 }
 
-Routine DemoPilot::WaitForChat(Arguments) { return WaitFor(Showing("ChatOverlay"), "the chat never opened over the board"); }
+Routine DemoPilot::WaitForChat(Arguments) {
+  return WaitFor(Showing("ChatOverlay"), "the chat never opened over the board");
+}
 
-Routine DemoPilot::NoChat(Arguments) { return WaitFor(std::not_fn(Showing("ChatOverlay")), "the chat never went away"); }
+Routine DemoPilot::NoChat(Arguments) {
+  return WaitFor(std::not_fn(Showing("ChatOverlay")), "the chat never went away");
+}
 
 /// The chat opens and closes in the frame after a tap, also with the pauses off.
 Routine DemoPilot::LetTheChatFollow() {

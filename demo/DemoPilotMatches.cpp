@@ -58,9 +58,9 @@ Routine DemoPilot::TakeBackInvite(Arguments step) {
 }
 
 Routine DemoPilot::WaitForInvite(Arguments step) {
-  co_await WaitForTheOtherPhone([&] { return IsInvitedBy(step.First); }, [&] {
-    return fmt::format("the invite card never said '{}' - it said '{}'", step.First, Invited());
-  });
+  co_await WaitForTheOtherPhone(
+      [&] { return IsInvitedBy(step.First); },
+      [&] { return fmt::format("the invite card never said '{}' - it said '{}'", step.First, Invited()); });
 }
 
 Routine DemoPilot::NoInvite(Arguments step) {
@@ -91,10 +91,11 @@ Routine DemoPilot::PlayAlone(Arguments step) {
 Routine DemoPilot::WaitForGame(Arguments) { return WaitFor(InAGame, "the game never started"); }
 
 Routine DemoPilot::WaitForNotice(Arguments step) {
-  co_await WaitForTheOtherPhone([&] { return Contains(Shown("GameStatus"), step.First); }, [&] {
-    return fmt::format("the game line never said '{}' - it said '{}'", step.First,
-                       UiDriver::Text("GameStatus").value_or("nothing at all"));
-  });
+  co_await WaitForTheOtherPhone([&] { return Contains(Shown("GameStatus"), step.First); },
+                                [&] {
+                                  return fmt::format("the game line never said '{}' - it said '{}'", step.First,
+                                                     UiDriver::Text("GameStatus").value_or("nothing at all"));
+                                });
 }
 
 Routine DemoPilot::LeaveGame(Arguments) {
@@ -110,7 +111,8 @@ Routine DemoPilot::WaitForTheEnd(Arguments) { return WaitForTheOtherPhone(GameOv
 Routine DemoPilot::AskRematch(Arguments) {
   co_await WaitForTheOtherPhone(GameOver, "there was no finished game to play again");
   if (_gaveUp) co_return;
-  co_await WaitOrGiveUp(10, Showing("Rematch"), [] { return "there was no Play again to press - " + DescribeTheEnd(); });
+  co_await WaitOrGiveUp(10, Showing("Rematch"),
+                        [] { return "there was no Play again to press - " + DescribeTheEnd(); });
   if (!_gaveUp) Press("Rematch", "asking for another game");
 }
 

@@ -2,8 +2,8 @@
 
 #include <fmt/core.h>
 
-#include "online/Messages.h"
 #include "online/LocalCredentials.h"
+#include "online/Messages.h"
 #include "platform/engine/ui/Ui.h"
 #include "platform/runtime/Text.h"
 #include "screens/AuthScreen.h"
@@ -76,7 +76,7 @@ void ProfileView::EditProfile() {
 void ProfileView::PickAvatar(int id) {
   _avatarId = (id % AvatarSet::Count + AvatarSet::Count) % AvatarSet::Count;
   _parts.EditThumb->SetPicture(AvatarSet::Of(_avatarId));
-  for (int number = 0; Image* ring : _parts.AvatarButtons) {
+  for (int number = 0; Image * ring : _parts.AvatarButtons) {
     const bool chosen = number++ == _avatarId;
     ring->GetNode().SetScale(Vec2{1, 1} * (chosen ? ChosenScale : 1));
     ring->SetTint(chosen ? ChosenRing : Colour{});

@@ -84,7 +84,7 @@ class MatchController final : public Platform::NetworkObject {
 
   // For the authority's host.
   /// White moves first. The computer's side has no connection.
-  void Begin(std::string whiteUsername, std::string blackUsername, Platform::Connection white,
+  void Begin(const std::string& whiteUsername, const std::string& blackUsername, Platform::Connection white,
              Platform::Connection black, std::optional<Side> bot = std::nullopt);
   /// A forfeit by the other side. Nothing once the match has a winner.
   void AwardTo(Side side);

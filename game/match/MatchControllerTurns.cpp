@@ -25,10 +25,10 @@ std::optional<std::array<int, 2>> ParseDice(std::string_view text) {
 
 }  // namespace
 
-void MatchController::Begin(std::string whiteUsername, std::string blackUsername, Platform::Connection white,
-                            Platform::Connection black, std::optional<Side> bot) {
-  _whiteUsername.Set(std::move(whiteUsername));
-  _blackUsername.Set(std::move(blackUsername));
+void MatchController::Begin(const std::string& whiteUsername, const std::string& blackUsername,
+                            Platform::Connection white, Platform::Connection black, std::optional<Side> bot) {
+  _whiteUsername.Set(whiteUsername);
+  _blackUsername.Set(blackUsername);
   Reattach(Side::White, std::move(white));
   Reattach(Side::Black, std::move(black));
   _bot = bot;

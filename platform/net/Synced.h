@@ -16,9 +16,9 @@ class Synced final : SyncedMember {
 
   const T& Get() const { return _value; }
 
-  void Set(T value) {
+  void Set(const T& value) {
     if (value == _value) return;
-    _value = std::move(value);
+    _value = value;
     MarkChanged();
   }
 

@@ -129,10 +129,10 @@ class Fonts::Family {
                              : weight == FontWeight::Medium ? "Inter,sans-serif:medium"
                                                             : "Inter,sans-serif:regular";
     const Owned<FcPattern, FcPatternDestroy> wanted(FcNameParse(reinterpret_cast<const FcChar8*>(name)));
-    FcConfigSubstitute(nullptr, wanted.get(), FcMatchPattern);
+    FcConfigSubstitute(_config.get(), wanted.get(), FcMatchPattern);
     FcDefaultSubstitute(wanted.get());
     FcResult result{};
-    _installed.reset(FcFontSort(nullptr, wanted.get(), /*trim=*/FcTrue, nullptr, &result));
+    _installed.reset(FcFontSort(_config.get(), wanted.get(), /*trim=*/FcTrue, nullptr, &result));
     for (int i = 0; _installed && i < _installed->nfont; ++i) {
       FcBool outline = FcFalse;
       FcPatternGetBool(_installed->fonts[i], FC_OUTLINE, 0, &outline);
@@ -166,6 +166,8 @@ class Fonts::Family {
     return found != _faces.end() ? *found : _faces.front();
   }
 
+  // Not the process-wide configuration, which is never freed.
+  Owned<FcConfig, FcConfigDestroy> _config{FcInitLoadConfigAndFonts()};
   Owned<FcFontSet, FcFontSetDestroy> _installed;
   std::vector<Face> _faces;
 };

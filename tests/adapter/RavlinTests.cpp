@@ -106,7 +106,8 @@ class Adapter : public testing::Test {
   }
 
   std::vector<std::string> _log;
-  const Platform::Subscription _listening = Platform::Log::Listen([this](auto& entry) { _log.push_back(entry.Message); });
+  const Platform::Subscription _listening =
+      Platform::Log::Listen([this](auto& entry) { _log.push_back(entry.Message); });
   std::list<Side> _sides;
   Side& _server = _sides.emplace_back(Role::Server);
 };
@@ -232,8 +233,9 @@ TEST_F(Adapter, ClosesAConnectionRatherThanSkipAReliablePacket) {
 }
 
 TEST_F(Adapter, TheClientIgnoresStrangersAndCopiesOfTheServersHandshake) {
-  const Relay relay(StartServer(),
-                    [](ByteView datagram, bool toClient) { return toClient && Is(PacketType::Handshake, datagram) ? 2 : 1; });
+  const Relay relay(StartServer(), [](ByteView datagram, bool toClient) {
+    return toClient && Is(PacketType::Handshake, datagram) ? 2 : 1;
+  });
   auto& client = Connect(relay.Port());
   Platform::UdpSocket stranger({IpAddress::LoopbackV4(), 0});
   // A handshake, its replay, a payload, a disconnect, a violation, and a datagram from the blacklist.

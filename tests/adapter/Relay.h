@@ -32,7 +32,8 @@ class Relay {
  private:
   void Run() {
     std::array<std::uint8_t, 2048> buffer;
-    for (auto got = _socket.Receive(buffer); got.Error != std::errc::operation_canceled; got = _socket.Receive(buffer)) {
+    for (auto got = _socket.Receive(buffer); got.Error != std::errc::operation_canceled;
+         got = _socket.Receive(buffer)) {
       if (got.Error) continue;
       const bool toClient = got.From == _server;
       if (!toClient) {
@@ -40,7 +41,8 @@ class Relay {
         _client = got.From;
       }
       const ByteView datagram(buffer.data(), got.Size);
-      for (int left = _rule(datagram, toClient); left > 0; --left) _socket.SendTo(datagram, toClient ? Client() : _server);
+      for (int left = _rule(datagram, toClient); left > 0; --left)
+        _socket.SendTo(datagram, toClient ? Client() : _server);
     }
   }
 

@@ -1,10 +1,21 @@
 #include "transport/connections/ReliableChannel.h"
 
+#include <algorithm>
+
 namespace RavlinSocket::inline Connections {
 
 void ReliableChannel::Acknowledge(std::uint16_t sequence) {
   const std::scoped_lock lock(_reliableLock);
   _pendingReliableQueue.erase(sequence);
+}
+
+std::size_t ReliableChannel::UnacknowledgedSpan() const {
+  const std::scoped_lock lock(_reliableLock);
+  std::uint16_t span = 0;
+  for (const auto& [sequence, pending] : _pendingReliableQueue) {
+    span = std::max(span, static_cast<std::uint16_t>(_nextOutgoingSequence - sequence));
+  }
+  return span;
 }
 
 std::size_t ReliableChannel::PendingCount() const {

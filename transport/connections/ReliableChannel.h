@@ -38,6 +38,8 @@ class ReliableChannel {
 
   void Acknowledge(std::uint16_t sequence);
   std::size_t PendingCount() const;
+  /// How far the next message would run ahead of the oldest unacknowledged one; 0 when none is pending.
+  std::size_t UnacknowledgedSpan() const;
 
   /// The messages unacknowledged for `resendTicks`, which it counts as sent again.
   Overdue TakeOverdue(Ticks nowTicks, Ticks resendTicks, std::uint32_t maximumRetries);

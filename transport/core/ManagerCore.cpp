@@ -28,8 +28,9 @@ bool MustLeaveIpv4Alone(const EndPoint& local, const std::vector<EndPoint>& all)
 }
 
 SocketPtr LastOfFamily(const std::vector<SocketPtr>& sockets, bool isV6) {
-  const auto last = std::find_if(sockets.rbegin(), sockets.rend(),
-                                 [&](const SocketPtr& socket) { return socket->LocalEndPoint().Address.IsV6() == isV6; });
+  const auto last = std::find_if(sockets.rbegin(), sockets.rend(), [&](const SocketPtr& socket) {
+    return socket->LocalEndPoint().Address.IsV6() == isV6;
+  });
   return last == sockets.rend() ? nullptr : *last;
 }
 

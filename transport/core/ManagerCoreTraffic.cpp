@@ -51,10 +51,10 @@ bool ManagerCore::SegmentsReliably(std::size_t payloadSize, bool isReliable) con
   }
   const UnreliableSegmentMode mode = Config->UnreliableSegmentMode;
   if (!isReliable && mode == UnreliableSegmentMode::Disabled) {
-    throw std::logic_error(fmt::format(
-        "Unreliable payload ({0} bytes) exceeds the MTU-based limit ({1} bytes). "
-        "Set UnreliableSegmentMode or reduce payload size.",
-        payloadSize, _maximumUnsegmentedPayload));
+    throw std::logic_error(
+        fmt::format("Unreliable payload ({0} bytes) exceeds the MTU-based limit ({1} bytes). "
+                    "Set UnreliableSegmentMode or reduce payload size.",
+                    payloadSize, _maximumUnsegmentedPayload));
   }
   return isReliable || mode == UnreliableSegmentMode::SegmentReliable;
 }

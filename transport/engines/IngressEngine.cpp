@@ -53,8 +53,9 @@ bool IngressEngine::PassesFilter(Inbound& datagram) {
   const auto& connection = datagram.Connection;
   const auto length = datagram.Bytes.size();
   const auto [result, signature] =
-      connection ? SecurityProvider::Inspection{_security.InspectEstablished(*connection, length), connection->Signature()}
-                 : _security.InspectNew(datagram.From, length);
+      connection
+          ? SecurityProvider::Inspection{_security.InspectEstablished(*connection, length), connection->Signature()}
+          : _security.InspectNew(datagram.From, length);
   datagram.Signature = signature;
 
   switch (result) {

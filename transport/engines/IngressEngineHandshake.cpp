@@ -50,7 +50,8 @@ bool IngressEngine::IsReplay(std::uint64_t signature, ByteView payload, Ticks no
 void IngressEngine::ProcessFurtherHandshake(const ConnectionPtr& connection, ByteView payload, Ticks nowTicks) {
   using enum HandshakeTracker::Meaning;
   connection->NoteReceived(nowTicks);
-  switch (connection->JudgeHandshake(payload, nowTicks, TicksFromMilliseconds(_config.Connection.TimeoutMilliseconds))) {
+  switch (
+      connection->JudgeHandshake(payload, nowTicks, TicksFromMilliseconds(_config.Connection.TimeoutMilliseconds))) {
     case RepeatedAnswer: return;
     case RepeatedRequest: return Answer(*connection);
     // The peer last reset on an answer of ours, as we did when we sent it: our own numbering already agrees.

@@ -36,7 +36,8 @@ std::optional<std::uint16_t> NatResponder::TakeInvitation(const EndPoint& endPoi
 bool NatResponder::PassesRateGate(const IpKey& key, Ticks nowTicks) {
   const Ticks interval = TicksFromMilliseconds(_config.IntervalMilliseconds);
   if (_eviction.TakeTurn(nowTicks)) {
-    std::erase_if(_natProbeLastResponseTicks, [&](const auto& entry) { return nowTicks - entry.second > 10 * interval; });
+    std::erase_if(_natProbeLastResponseTicks,
+                  [&](const auto& entry) { return nowTicks - entry.second > 10 * interval; });
     std::erase_if(_invitations,
                   [&](const auto& entry) { return nowTicks - entry.second.SentTicks > NatTokenTimeBucketTicks; });
   }

@@ -26,7 +26,9 @@ Future<> TransmissionEngine::SendUnreliableUnsegmentedAsync(RavlinConnection& co
 
 Future<> TransmissionEngine::SendReliableUnsegmentedAsync(RavlinConnection& connection, ByteView payload,
                                                           const std::stop_token& stop) {
-  const auto build = [&](std::uint16_t sequence) { return Datagrams::Single({PacketType::Reliable, sequence}, payload); };
+  const auto build = [&](std::uint16_t sequence) {
+    return Datagrams::Single({PacketType::Reliable, sequence}, payload);
+  };
   const auto message = connection.Reliable.Enqueue(_config.Reliable.MaximumPending, NowTicks(_clock), build);
   return SendDatagramsAsync(connection, *message, stop);
 }
@@ -80,7 +82,9 @@ Future<> TransmissionEngine::SendNatChallengeAsync(const EndPoint& target, ByteV
 
 Future<> TransmissionEngine::SendRawAsync(ByteView datagram, const EndPoint& target, const std::stop_token& stop) {
   if (!_isLatencySimulatorEnabled) return _outlet->SendDirectAsync(datagram, target);
-  const auto sender = [outlet = _outlet](ByteView bytes, const EndPoint& to) { return outlet->SendDirectAsync(bytes, to); };
+  const auto sender = [outlet = _outlet](ByteView bytes, const EndPoint& to) {
+    return outlet->SendDirectAsync(bytes, to);
+  };
   return _latencySimulator.ProcessAsync(datagram, target, sender, stop);
 }
 
