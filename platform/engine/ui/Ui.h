@@ -33,7 +33,7 @@ class Ui {
   void SetBackground(Colour colour) { _drawn.Background = colour; }
   void SetKeyboard(ScreenKeyboard keyboard) { _keyboard = keyboard; }
   /// Takes effect in the next frame, before components update.
-  void Feed(const InputEvent& event) { _pending.push_back(event); }
+  void Feed(InputEvent event);
   /// Good until the next call.
   const DrawList& Draw();
   /// The caret in pixels while a field has the focus, which is when the host should report typed text.

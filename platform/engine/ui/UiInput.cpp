@@ -51,6 +51,8 @@ bool Ui::Press(Node& node) {
   return Tell(node, [](PointerTarget& target) { target.OnClick(); }) || heard;
 }
 
+void Ui::Feed(InputEvent event) { _pending.push_back(std::move(event)); }
+
 void Ui::TakeInput() {
   _backPressed = false;
   for (const InputEvent& event : std::exchange(_pending, {})) {
