@@ -150,34 +150,29 @@ std::vector<Launch> Friends() {
   };
 }
 
+// Without a server the sign-in screen offers to play offline after 8 seconds of game time. A frame that takes long
+// moves game time on by much at once, so the script waits well beyond that.
+constexpr std::string_view GoOffline = "wait:20;tab:GoOffline";
+
+// Chats with the computer, plays it a whole game, leaves the next one, and starts again.
+const std::string Alone = Joined({
+    "pace:0",        GoOffline,
+    "play-alone",    "wait-board",
+    "say:hello_bot", "wait-said:hello bot",
+    "tap-chat",      "wait-chat",
+    "tap-away",      "no-chat",
+    "tap-band",      "wait-chat",
+    "close-chat",    "no-chat",
+    "play-game",     "wait-over",
+    "rematch",       "leave-game",
+    "tab:GamesTab",  "play-alone",
+    "wait-board",    "wait-status:Your turn",
+});
+
 const Journey Journeys[] = {
     {
         .Name = "Offline",
-        .Runs = {{0,
-                  Joined({"pace:0",
-                          "wait:9",
-                          "tab:GoOffline",
-                          "play-alone",
-                          "wait-board",
-                          "say:hello_bot",
-                          "wait-said:hello bot",
-                          "tap-chat",
-                          "wait-chat",
-                          "tap-away",
-                          "no-chat",
-                          "tap-band",
-                          "wait-chat",
-                          "close-chat",
-                          "no-chat",
-                          "play-game",
-                          "wait-over",
-                          "rematch",
-                          "leave-game",
-                          "tab:GamesTab",
-                          "play-alone",
-                          "wait-board",
-                          "wait-status:Your turn"}),
-                  "in a game with Bot - Your turn"}},
+        .Runs = {{0, Alone, "in a game with Bot - Your turn"}},
         .Server = false,
     },
     {
@@ -209,7 +204,7 @@ const Journey Journeys[] = {
     },
     {
         .Name = "ABoardWhereNoneMayBeFails",
-        .Runs = {{0, Joined({"pace:0", "wait:9", "tab:GoOffline", "play-alone", "no-board:5"}),
+        .Runs = {{0, Joined({"pace:0", GoOffline, "play-alone", "no-board:5"}),
                   "gave up - a board reached a player who is not in the game"}},
         .Server = false,
     },
