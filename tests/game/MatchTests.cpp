@@ -8,6 +8,7 @@
 #include "platform/net/NetworkManager.h"
 #include "platform/net/StockTransport.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/Loopback.h"
 
 namespace Mirabo::Game {
 namespace {
@@ -113,6 +114,8 @@ struct Marker {
 template <typename Wire>
 class NetworkedMatch : public Match {
  protected:
+  const std::string address = Testing::OwnLoopbackAddress();
+
   NetworkManager& AddPeer() {
     Node& node = Engine().PersistentRoot().AddChild("Network");
     return node.Add<NetworkManager>(node.Add<Wire>());
@@ -130,7 +133,7 @@ class NetworkedMatch : public Match {
   Connection Join(NetworkManager& host, NetworkManager& guest) {
     Connection joined;
     const auto listening = host.Server().Connected.Subscribe([&](const Connection& link) { joined = link; });
-    guest.Client().StartConnection("127.0.0.1", host.GetTransport().Port());
+    guest.Client().StartConnection(address, host.GetTransport().Port());
     Await([&] { return joined.IsActive(); });
     return joined;
   }
@@ -148,7 +151,7 @@ TYPED_TEST_SUITE(NetworkedMatch, Wires);
 
 TYPED_TEST(NetworkedMatch, ObeysOnlyTheSideToMove) {
   NetworkManager& host = this->AddPeer();
-  host.GetTransport().SetBindAddress("127.0.0.1", AddressType::IPv4);
+  host.GetTransport().SetBindAddress(this->address, AddressType::IPv4);
   if (std::is_same_v<TypeParam, StockTransport>) host.GetTransport().SetPort(0);
   ServerManager& server = host.Server();
   server.StartConnection();
