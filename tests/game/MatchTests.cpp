@@ -1,3 +1,4 @@
+#include <climits>
 #include <thread>
 
 #include "game/core/Ids.h"
@@ -19,7 +20,10 @@ using Lines = std::vector<std::string>;
 
 class Match : public Testing::EngineFixture {
  protected:
-  ~Match() override { MatchController::FixedDice.clear(); }
+  ~Match() override {
+    MatchController::FixedDice.clear();
+    MatchController::StartPosition.clear();
+  }
   Match() {
     MatchController::AddTemplate(Engine().Resources());
     MatchController::FixedDice = "3,1";
@@ -68,6 +72,28 @@ TEST_F(Match, TheComputerKeepsItsPaceOnALongRunningHost) {
   EXPECT_EQ(StateOf(match).ToMove, White);
   Step(1.5);
   EXPECT_EQ(match.SecondsLeft(), 59);
+}
+
+TEST_F(Match, AStartPositionOfExtremeCountsIsPlayedWithoutHarm) {
+  MatchController::StartPosition =
+      "2147483647,0,-1,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,1,0,-2147483648"
+      "|2147483647,-2147483648|-2147483648,14|B|-2147483648|-2147483648";
+  MatchController::FixedDice = "6,6";
+  auto& match = MatchController::StartLocal("ann");
+  for (int frame = 0; frame < 200; ++frame, Step(1)) {
+    MatchState state = StateOf(match);
+    const auto legal = Turn(state.Board, state.ToMove, state.Dice).Legal();
+    if (legal.empty()) match.Done();
+    if (!legal.empty()) match.Move(legal[0].From, legal[0].Die);
+  }
+  // White's bar never empties, so the checkers on its first point never move.
+  const MatchState state = StateOf(match);
+  std::int64_t entered = state.Board.BarOf(White);
+  for (int point = 1; point < Board::Points; ++point) entered += state.Board.CountOf(White, point);
+  EXPECT_EQ(entered, std::int64_t{INT_MAX} + 1);
+  EXPECT_EQ(state.Board.At(0), INT_MAX);
+  EXPECT_LT(state.Board.BarOf(White), INT_MAX - 20);
+  EXPECT_FALSE(match.Winner());
 }
 
 TEST_F(Match, ThreeTimeOutsWithoutAMoveLose) {
@@ -221,6 +247,11 @@ TEST(AppBasics, OnlyTheFirstServerOptionCounts) {
   };
   EXPECT_EQ(address({"-server", "a", "-server", "b"}), "a");
   EXPECT_EQ(address({"-server", "", "-server", "b"}), Core::ServerAddress::Public);
+  EXPECT_EQ(address({"b", "-server"}), Core::ServerAddress::Public);
+  for (Lines arguments : {Lines{"-server"}, Lines{"-server", ""}, Lines{}}) {
+    const Engine editor({.Arguments = std::move(arguments), .InEditor = true});
+    EXPECT_EQ(Core::ServerAddress::Current(), "127.0.0.1");
+  }
 }
 
 TEST(AppBasics, IdsAreFresh) {

@@ -290,6 +290,14 @@ TEST(MatchState, AbsurdNumbersStayHarmless) {
   EXPECT_EQ(state.Board.BarOf(Black), INT_MAX);
   board.Apply(Black, {11, 1});
   EXPECT_EQ(board.At(10), INT_MIN);
+
+  // The whole search, the computer and the counting of boards, for either side.
+  for (const Side side : {White, Black}) {
+    MatchState position{board, side, {INT_MIN, 6, 6, INT_MAX}};
+    EXPECT_FALSE(FinalBoards(position).empty());
+    Turn turn(position.Board, side, position.Dice);
+    while (!turn.IsOver()) ASSERT_TRUE(turn.Play(Bot::Choose(position.Board, side, turn.Legal())));
+  }
 }
 
 }  // namespace
