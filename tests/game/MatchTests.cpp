@@ -96,6 +96,36 @@ TEST_F(Match, AStartPositionOfExtremeCountsIsPlayedWithoutHarm) {
   EXPECT_FALSE(match.Winner());
 }
 
+TEST_F(Match, FixedDiceAreTwoDieFacesOrElseTheDiceAreRandom) {
+  const std::pair<const char*, std::vector<int>> cases[] = {
+      {"6,6", {6, 6, 6, 6}}, {" 2 ,5", {2, 5}}, {"0,6", {4, 2}}, {"6,7", {4, 2}}, {"6", {4, 2}}, {"1,2,3", {4, 2}},
+  };
+  for (const auto& [fixed, dice] : cases) {
+    MatchController::FixedDice = fixed;
+    Engine().Random().Script({4, 2});
+    auto& match = Root().Add<MatchController>();
+    match.Begin("ann", "ann", {}, {});
+    EXPECT_EQ(StateOf(match).Dice, dice) << fixed;
+    EXPECT_EQ(match.SideOf("ann"), White);
+    EXPECT_EQ(match.SideOf("Ann"), std::nullopt);
+    match.Destroy();
+  }
+}
+
+TEST_F(Match, TheComputerPassesATurnWithoutMoves2Point6SecondsAfterTheRoll) {
+  // Black's checker on the bar finds every entry point held.
+  MatchController::StartPosition = "3,0,0,0,0,-14,0,0,0,0,0,0,0,0,0,0,0,0,2,2,2,2,2,2|0,1|0,0|W||0";
+  auto& match = MatchController::StartLocal("ann");
+  match.Move(0, 3);
+  match.Move(0, 1);
+  match.Done();
+  ASSERT_EQ(StateOf(match).ToMove, Black);
+  Step(2.59);
+  EXPECT_EQ(StateOf(match).ToMove, Black);
+  Step(0.02);
+  EXPECT_EQ(StateOf(match).ToMove, White);
+}
+
 TEST_F(Match, ThreeTimeOutsWithoutAMoveLose) {
   auto& match = Root().Add<MatchController>();
   match.Begin("ann", "bob", {}, {});
