@@ -156,6 +156,18 @@ TEST_F(Online, ARefusalEndsItsOwnConnectionAndNoLaterOne) {
   Connect(AuthIntent::SignUp);
   Run(1);
   EXPECT_TRUE(Client().IsStarted());
+
+  // A server that starts again numbers its connections from 0 again, so the next client may take the refused one's id.
+  std::vector<int> ids;
+  const auto counting =
+      Server().Connected.Subscribe([&](const Connection& connection) { ids.push_back(connection.Id()); });
+  Server().StartConnection();
+  Connect(AuthIntent::ResumeSession);
+  Server().StartConnection();
+  Connect(AuthIntent::SignUp);
+  Run(1);
+  EXPECT_THAT(ids, ::testing::ElementsAre(0, 0));
+  EXPECT_TRUE(Client().IsStarted());
 }
 
 TEST_F(Online, ASecondRequestEndsTheConnectionWithoutMakingAnAccount) {
