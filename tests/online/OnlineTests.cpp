@@ -264,6 +264,21 @@ TEST_F(Online, TheLogIsSentAgainUntilAcknowledged) {
   Run(30);
   ASSERT_EQ(chunks.size(), 5U);
   EXPECT_TRUE(chunks[1] + chunks[2] + chunks[3] + chunks[4] == ReadFile(Spool()));
+
+  // Offline, and signed out, lines only collect.
+  const AuthResponseBroadcast signedIn = Answers.at(0);
+  ClientSession::SetOffline("ann", 0);
+  Log::Info("offline");
+  Run(10);
+  ClientSession::Clear();
+  Log::Info("signed out");
+  Run(10);
+  EXPECT_EQ(chunks.size(), 5U);
+  ClientSession::Set(signedIn);
+  Run(6);
+  ASSERT_EQ(chunks.size(), 6U);
+  EXPECT_THAT(chunks[5], HasSubstr("\"offline\""));
+  EXPECT_THAT(chunks[5], HasSubstr("\"signed out\""));
 }
 
 TEST_F(Online, ADamagedSpoolIsSentFromItsStartAsValidLines) {
