@@ -36,14 +36,13 @@ TEST(IdleConnections, StayUpWhenOnlyOneSideHasSomethingToSay) {
   client.Manager.SendAsync(connection, AsBytes("nudge"), false).Get();
   ASSERT_TRUE(WaitUntil([&] { return server.Log.Unreliable().size() == 1; }));
 
-  clock->Advance(3s);
   for (int interval = 0; interval < 12; ++interval) {
     const auto heardByClient = client.Manager.Telemetry().PacketsIn();
     const auto heardByServer = server.Manager.Telemetry().PacketsIn();
+    clock->Advance(interval == 0 ? 3s : 5s);
     // Each side sends a keep-alive in every interval in which it has sent nothing else.
     ASSERT_TRUE(WaitUntil([&] { return client.Manager.Telemetry().PacketsIn() > heardByClient; }, 5s)) << interval;
     ASSERT_TRUE(WaitUntil([&] { return server.Manager.Telemetry().PacketsIn() > heardByServer; }, 5s)) << interval;
-    clock->Advance(5s);
   }
   EXPECT_EQ(connection->State(), ConnectionState::Connected);
   EXPECT_THAT(client.Log.Closed(), IsEmpty());
@@ -53,14 +52,15 @@ TEST(IdleConnections, StayUpWhenOnlyOneSideHasSomethingToSay) {
 TEST(Handshakes, SettleWhenPunchingOverlapsASlowDirectAnswer) {
   const auto address = OwnAddress(false);
   auto punching = Settings(address);
-  punching->LatencySimulator.IsEnabled = true;
-  punching->LatencySimulator.BaseLatencyMilliseconds = 100;
   punching->NatTraversal.Mode = NatTraversalMode::FullCone;
   punching->NatTraversal.FullCone.DirectAttemptMilliseconds = 10;
   punching->NatTraversal.IntervalMilliseconds = 10;
   punching->NatTraversal.MaximumAttempts = 3;
+  // The direct answer is slow, so punching starts and its handshakes cross the answer.
   auto answering = Settings(address);
   answering->NatTraversal.Mode = NatTraversalMode::FullCone;
+  answering->LatencySimulator.IsEnabled = true;
+  answering->LatencySimulator.BaseLatencyMilliseconds = 100;
   Peer server(answering), client(punching);
   const auto connection = Connect(client, server);
 
