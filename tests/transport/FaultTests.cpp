@@ -31,18 +31,16 @@ TEST(IdleConnections, StayUpWhenOnlyOneSideHasSomethingToSay) {
   Peer server(config, clock), client(config, clock);
   const auto connection = Connect(client, server);
 
-  // One-way traffic puts the two sides out of step: the server has heard something lately, the client has not.
-  clock->Advance(2s);
-  client.Manager.SendAsync(connection, AsBytes("nudge"), false).Get();
-  ASSERT_TRUE(WaitUntil([&] { return server.Log.Unreliable().size() == 1; }));
-
-  for (int interval = 0; interval < 12; ++interval) {
-    const auto heardByClient = client.Manager.Telemetry().PacketsIn();
-    const auto heardByServer = server.Manager.Telemetry().PacketsIn();
-    clock->Advance(interval == 0 ? 3s : 5s);
-    // Each side sends a keep-alive in every interval in which it has sent nothing else.
-    ASSERT_TRUE(WaitUntil([&] { return client.Manager.Telemetry().PacketsIn() > heardByClient; }, 5s)) << interval;
-    ASSERT_TRUE(WaitUntil([&] { return server.Manager.Telemetry().PacketsIn() > heardByServer; }, 5s)) << interval;
+  // The client streams, the server has nothing to say. Hearing the client each second, the server must still tell it
+  // now and then that it is there, or the client would time out a healthy link.
+  auto heardByClient = client.Manager.Telemetry().PacketsIn();
+  for (int second = 1; second <= 60; ++second) {
+    clock->Advance(1s);
+    client.Manager.SendAsync(connection, AsBytes("tick"), false).Get();
+    ASSERT_TRUE(WaitUntil([&] { return std::ssize(server.Log.Unreliable()) == second; }));
+    if (second % 5 != 0) continue;
+    ASSERT_TRUE(WaitUntil([&] { return client.Manager.Telemetry().PacketsIn() > heardByClient; }, 5s)) << second;
+    heardByClient = client.Manager.Telemetry().PacketsIn();
   }
   EXPECT_EQ(connection->State(), ConnectionState::Connected);
   EXPECT_THAT(client.Log.Closed(), IsEmpty());

@@ -80,10 +80,14 @@ ReliableChannel::Arrival ReliableChannel::Receive(std::uint16_t sequence, ByteVi
 void ReliableChannel::QueueAck(std::uint16_t sequence) {
   const std::scoped_lock lock(_reliableLock);
   _pendingAcks.push_back(sequence);
+  _hasPendingAcks.store(true, std::memory_order_relaxed);
 }
 
 PooledVector<std::uint16_t> ReliableChannel::TakePendingAcks() {
+  // One that is being queued now waits for the next turn.
+  if (!_hasPendingAcks.load(std::memory_order_relaxed)) return {};
   const std::scoped_lock lock(_reliableLock);
+  _hasPendingAcks.store(false, std::memory_order_relaxed);
   return std::exchange(_pendingAcks, {});
 }
 

@@ -55,6 +55,7 @@ class ReliableChannel {
                   PooledVector<PooledBytes>& unblocked);
 
   void QueueAck(std::uint16_t sequence);
+  /// Takes no lock when there is nothing to take.
   PooledVector<std::uint16_t> TakePendingAcks();
 
   /// Gives every buffer back.
@@ -86,6 +87,7 @@ class ReliableChannel {
   /// Holds messages that arrived ahead of their turn.
   NumberedMap<PooledBytes> _reorderBuffer;
   PooledVector<std::uint16_t> _pendingAcks;
+  std::atomic<bool> _hasPendingAcks = false;
 };
 
 }  // namespace RavlinSocket::inline Connections
