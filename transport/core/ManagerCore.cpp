@@ -48,6 +48,8 @@ ManagerCore::ManagerCore(std::shared_ptr<const RavlinConfig> config, std::shared
       _maximumReliableRetries(Config->Reliable.MaximumRetries),
       _isAckBatchingEnabled(Config->Reliable.AckBatchingEnabled),
       _isSegmentingEnabled(Config->MaximumSegments != RavlinConfig::DisabledMaximumSegments),
+      _isRateLimited(Config->Security.MaximumPacketsPerSecond != SecurityConfig::DisabledMaximumPacketsPerSecond ||
+                     Config->Security.MaximumBytesPerSecond != SecurityConfig::DisabledMaximumBytesPerSecond),
       _segmentAssemblyTimeoutTicks(
           _isSegmentingEnabled ? TicksFromMilliseconds(Config->SegmentAssemblyTimeoutMilliseconds) : 0),
       _maximumUnsegmentedPayload(std::int64_t{Config->MaximumTransmissionUnit} -

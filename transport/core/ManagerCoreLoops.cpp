@@ -34,7 +34,7 @@ void ManagerCore::MaintenanceLoop(TransmissionEngine& sender, const std::stop_to
     if (!PerformKeepAlive(nowTicks, connection, sender, stop)) return;
     RetransmitReliable(nowTicks, connection, sender, stop);
     TimeoutAssembledSegments(nowTicks, *connection);
-    connection->ResetInboundRateCounters(nowTicks);
+    if (_isRateLimited) connection->ResetInboundRateCounters(nowTicks);
   });
 }
 
