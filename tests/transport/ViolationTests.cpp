@@ -27,7 +27,8 @@ const Attack Attacks[] = {
     {"TruncatedSegment", {{7, 5, 0, 7, 0, 0}}, ViolationReason::Malformed, "Header parse failure", 6},
     {"Oversized", {std::vector<std::uint8_t>(1401)}, ViolationReason::Oversized, "Oversized", 1401},
     {"UnknownType", {{200, 1}}, ViolationReason::UnknownPacket, std::nullopt, 2},
-    {"Flood", Repeated({4}, 501), ViolationReason::RateLimitExceeded, "RateLimited", 1},
+    // Twice the limit: the window restarts once, at the first visit, which may fall within the flood.
+    {"Flood", Repeated({4}, 1001), ViolationReason::RateLimitExceeded, "RateLimited", 1},
     {"MismatchedSegment",
      {{6, 9, 0, 0, 3, 'a'}, {6, 9, 0, 1, 4, 'b'}},
      ViolationReason::Malformed,
