@@ -84,6 +84,12 @@ TEST_P(Misbehaviour, IsReportedKickedAndBlacklistedByDefault) {
   attacker.Send({3, 4, 4, 4, 4}, _server->Local());
   ASSERT_TRUE(WaitUntil([&] { return !_server->Log.Failed().empty(); }));
   EXPECT_EQ(_server->Log.Failed().front().Reason, ConnectionRejectedReason::Blacklisted);
+
+  // The blacklist lasts until the application lifts it.
+  EXPECT_TRUE(_server->Manager.Security().RemoveFromBlacklist(violation.Signature));
+  EXPECT_FALSE(_server->Manager.Security().RemoveFromBlacklist(violation.Signature));
+  attacker.Send({3, 6, 6, 6, 6}, _server->Local());
+  EXPECT_TRUE(attacker.NextOf(PacketType::Handshake));
   ExpectUnharmed();
 }
 
