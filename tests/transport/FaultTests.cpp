@@ -95,6 +95,30 @@ TEST(Handshakes, EndWithAPeerThatAnswersEveryHandshakeItGets) {
   EXPECT_EQ(plain.NextOf(PacketType::Reliable), Reliable(0, "reply"));
 }
 
+TEST(Handshakes, APlainPeerThatRestartsIsTakenBackAndNumbersFromZero) {
+  Peer client(Settings(OwnAddress(false)));
+  RawPeer plain(client.Local().Address);
+  const auto connection = client.Manager.ConnectAsync(plain.Local()).Get();
+  ASSERT_TRUE(plain.NextOf(PacketType::Handshake));
+  plain.Send({3, 10, 20, 30, 40}, client.Local());
+  ASSERT_TRUE(WaitUntil([&] { return connection->State() == ConnectionState::Connected; }));
+  plain.Send(Reliable(0, "first life"), client.Local());
+  client.Manager.SendAsync(connection, AsBytes("to the first"), true).Get();
+  EXPECT_EQ(plain.NextOf(PacketType::Reliable), Reliable(0, "to the first"));
+  plain.Send(Ack(0), client.Local());
+  ASSERT_TRUE(WaitUntil([&] { return connection->Reliable.PendingCount() == 0; }));
+
+  // A restarted peer handshakes afresh from the same endpoint, with nonces that are merely random.
+  plain.Send({3, 99, 98, 97, 96}, client.Local());
+  EXPECT_TRUE(plain.NextOf(PacketType::Handshake));
+  ASSERT_TRUE(WaitUntil([&] { return client.Log.Closed().size() == 1; }));
+  plain.Send(Reliable(0, "second life"), client.Local());
+  ASSERT_TRUE(WaitUntil([&] { return client.Log.Reliable().size() == 2; }));
+  EXPECT_THAT(client.Log.Reliable(), ElementsAre("first life", "second life"));
+  client.Manager.SendAsync(connection, AsBytes("to the second"), true).Get();
+  EXPECT_EQ(plain.NextOf(PacketType::Reliable), Reliable(0, "to the second"));
+}
+
 TEST(ReorderBuffer, AcknowledgesOnlyWhatItDeliversParksOrHasSeen) {
   auto config = Settings(OwnAddress(false));
   config->Security.MaximumOutOfOrderReliablePackets = 2;
