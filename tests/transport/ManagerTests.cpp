@@ -81,6 +81,21 @@ TEST_P(TwoManagers, ASilentPeerTimesOutAfterKeepAlivesGoUnanswered) {
   EXPECT_EQ(server.Manager.Connections().Count(), 0u);
 }
 
+TEST_P(TwoManagers, AKickClosesTheOffenderWhoMayComeBackUnlessBlacklisted) {
+  Peer server(Own()), client(Own());
+  Connect(client, server);
+  server.Log.Answer = ViolationAction::Kick;
+  client.Manager.SendRawAsync(server.Local(), std::vector<std::uint8_t>{200}).Get();
+  ASSERT_TRUE(WaitUntil([&] { return server.Log.Closed().size() == 1; }));
+  EXPECT_EQ(server.Log.Violations().front().Reason, ViolationReason::UnknownPacket);
+  EXPECT_EQ(server.Manager.Connections().Count(), 0u);
+
+  const auto again = client.Manager.ConnectAsync(server.Local()).Get();
+  ASSERT_TRUE(WaitUntil([&] { return again->State() == ConnectionState::Connected; }));
+  client.Manager.SendAsync(again, AsBytes("back"), true).Get();
+  EXPECT_TRUE(WaitUntil([&] { return server.Log.Reliable() == std::vector<std::string>{"back"}; }));
+}
+
 TEST_P(TwoManagers, APeerThatRestartsOnTheSameEndpointReconnects) {
   Peer server(Own());
   auto client = std::make_unique<Peer>(Own());
