@@ -50,8 +50,9 @@ ManagerCore::ManagerCore(std::shared_ptr<const RavlinConfig> config, std::shared
       _isSegmentingEnabled(Config->MaximumSegments != RavlinConfig::DisabledMaximumSegments),
       _isRateLimited(Config->Security.MaximumPacketsPerSecond != SecurityConfig::DisabledMaximumPacketsPerSecond ||
                      Config->Security.MaximumBytesPerSecond != SecurityConfig::DisabledMaximumBytesPerSecond),
-      _segmentAssemblyTimeoutTicks(
-          _isSegmentingEnabled ? TicksFromMilliseconds(Config->SegmentAssemblyTimeoutMilliseconds) : 0),
+      _segmentAssemblyTimeoutTicks(_isSegmentingEnabled
+                                       ? TicksFromMilliseconds(Config->SegmentAssemblyTimeoutMilliseconds)
+                                       : UnsetSegmentAssemblyTimeoutTicks),
       _maximumUnsegmentedPayload(std::int64_t{Config->MaximumTransmissionUnit} -
                                  std::int64_t{PacketHeader::ComputeHeaderSize(PacketType::Reliable)}) {}
 

@@ -17,6 +17,8 @@ namespace RavlinSocket::inline Core {
 class ManagerCore final : public IIngressListener, public std::enable_shared_from_this<ManagerCore> {
  public:
   static constexpr auto ViolationReliableExhausted = "Connection exceeded the maximum reliable packet retry limit.";
+  /// Assemblies never expire.
+  static constexpr Ticks UnsetSegmentAssemblyTimeoutTicks = 0;
 
   ManagerCore(std::shared_ptr<const RavlinConfig> config, std::shared_ptr<const Platform::Clock> clock);
 
@@ -109,7 +111,6 @@ class ManagerCore final : public IIngressListener, public std::enable_shared_fro
   const bool _isAckBatchingEnabled;
   const bool _isSegmentingEnabled;
   const bool _isRateLimited;
-  /// 0 for never.
   const Ticks _segmentAssemblyTimeoutTicks;
   const std::int64_t _maximumUnsegmentedPayload;
 

@@ -80,7 +80,7 @@ void ManagerCore::RetransmitReliable(Ticks nowTicks, const ConnectionPtr& connec
 }
 
 void ManagerCore::TimeoutAssembledSegments(Ticks nowTicks, RavlinConnection& connection) const {
-  if (_segmentAssemblyTimeoutTicks == 0) return;
+  if (_segmentAssemblyTimeoutTicks == UnsetSegmentAssemblyTimeoutTicks) return;
   if (const auto reassembler = connection.Reassembler()) {
     reassembler->RemoveExpiredSegments(nowTicks, _segmentAssemblyTimeoutTicks);
   }
