@@ -124,7 +124,7 @@ TEST(ReorderBuffer, AcknowledgesOnlyWhatItDeliversParksOrHasSeen) {
   config->Security.MaximumOutOfOrderReliablePackets = 2;
   config->Reliable.AckBatchingEnabled = false;
   Peer server(config);
-  server.Log.Answer = ViolationAction::Ignore;
+  server.Log.Answer(ViolationAction::Ignore);
   RawPeer sender(server.Local().Address);
   sender.Handshake(server.Local());
 

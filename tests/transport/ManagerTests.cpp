@@ -84,7 +84,7 @@ TEST_P(TwoManagers, ASilentPeerTimesOutAfterKeepAlivesGoUnanswered) {
 TEST_P(TwoManagers, AKickClosesTheOffenderWhoMayComeBackUnlessBlacklisted) {
   Peer server(Own()), client(Own());
   Connect(client, server);
-  server.Log.Answer = ViolationAction::Kick;
+  server.Log.Answer(ViolationAction::Kick);
   client.Manager.SendRawAsync(server.Local(), std::vector<std::uint8_t>{200}).Get();
   ASSERT_TRUE(WaitUntil([&] { return server.Log.Closed().size() == 1; }));
   EXPECT_EQ(server.Log.Violations().front().Reason, ViolationReason::UnknownPacket);

@@ -64,9 +64,9 @@ class Journal {
     _subscriptions.push_back(
         manager.ConnectionFailed.Subscribe([this](const ConnectionFailedEventArgs& args) { Add(_failed, args); }));
     _subscriptions.push_back(manager.ViolationDetected.Subscribe([this](const ViolationEventArgs& args) {
-      Add(_violations,
-          Violation{args.Reason, args.Details, args.PacketSize, args.Connection != nullptr, args.Signature});
-      return Answer.value_or(args.Action);
+      const std::scoped_lock lock(_mutex);
+      _violations.push_back({args.Reason, args.Details, args.PacketSize, args.Connection != nullptr, args.Signature});
+      return _answer.value_or(args.Action);
     }));
     _subscriptions.push_back(manager.UnhandledException.Subscribe(
         [this](std::exception_ptr error) { Add(_errors, Platform::ErrorText(error)); }));
@@ -80,8 +80,11 @@ class Journal {
   std::vector<Violation> Violations() const { return Read(_violations); }
   std::vector<std::string> Errors() const { return Read(_errors); }
 
-  /// What the violation handler answers; the proposed action when empty. Set it before traffic starts.
-  std::optional<ViolationAction> Answer;
+  /// What the violation handler answers from now on; the proposed action when empty.
+  void Answer(std::optional<ViolationAction> action) {
+    const std::scoped_lock lock(_mutex);
+    _answer = action;
+  }
 
  private:
   template <typename T>
@@ -101,6 +104,7 @@ class Journal {
   std::vector<ConnectionPtr> _established, _closed;
   std::vector<ConnectionFailedEventArgs> _failed;
   std::vector<Violation> _violations;
+  std::optional<ViolationAction> _answer;
   std::vector<Platform::Subscription> _subscriptions;
 };
 

@@ -95,7 +95,7 @@ TEST_P(Misbehaviour, IsReportedKickedAndBlacklistedByDefault) {
 
 TEST_P(Misbehaviour, IsOnlyKickedOrLetPassWhenTheHandlerSaysSo) {
   for (const auto answer : {ViolationAction::Kick, ViolationAction::Drop}) {
-    _server->Log.Answer = answer;
+    _server->Log.Answer(answer);
     RawPeer attacker(_address);
     attacker.Handshake(_server->Local());
     const auto before = _server->Log.Violations().size();
