@@ -153,7 +153,8 @@ TEST_F(BoardScreen, ADoubleIsThrownAsTwoDiceThatSpreadIntoFour) {
   ASSERT_TRUE(RunUntil([&] { return Board()->MyTurn(); }, 20));
   const double thrown = Now();
   EXPECT_TRUE(Board()->Rolling());
-  EXPECT_FALSE(Find("Die2")->Active());
+  EXPECT_FALSE(Find("Dice")->Child("Die2")->Active());
+  EXPECT_EQ(Find("Dice")->Children().size(), 4U);
   ASSERT_TRUE(RunUntil([&] { return !Board()->Rolling(); }, 5));
   EXPECT_NEAR(Now() - thrown, BoardView::RollSeconds + BoardView::DoubleWaits + BoardView::DoubleGlows, 0.05);
   for (int die = 0; die < 4; ++die) {

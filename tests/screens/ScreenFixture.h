@@ -171,21 +171,48 @@ class ScreenFixture : public testing::Test {
   // The phone, as the player or the autopilot meets it.
   Platform::Engine& Phone() { return _phone->Engine; }
   Platform::Ui& Ui() { return _phone->Rig.Ui(); }
+  Testing::UiRig& Rig() { return _phone->Rig; }
+  /// The phone's user name.
+  std::string Me() const { return Net::ClientSession::Profile() ? Net::ClientSession::Profile()->Username : ""; }
+  /// Signs the peer up and makes it the phone's friend, through the phone's Friend Requests.
+  Peer& NewFriend(const std::string& name) {
+    Peer& peer = NewPeer();
+    peer.SignUp(name);
+    peer.Send(Net::FriendActionBroadcast{Net::FriendAction::Request, Me()});
+    EXPECT_TRUE(Press("FriendsTab"));
+    EXPECT_TRUE(RunUntil([&] { return Showing("Confirm:" + name); }, 2));
+    EXPECT_TRUE(Press("Confirm:" + name));
+    EXPECT_TRUE(RunUntil([&] { return Showing("Play:" + name); }, 2)) << Text("FriendMessage");
+    return peer;
+  }
   const std::string& Scene() { return _phone->Engine.SceneName(); }
-  Node* Find(std::string_view name) { return _phone->Engine.Find(name); }
-  bool Showing(std::string_view name) { return Find(name) != nullptr; }
+  /// Throws when nothing active has the name.
+  Node* Find(std::string_view name) {
+    Node* node = _phone->Engine.Find(name);
+    if (!node) throw std::runtime_error("Nothing on the phone is called " + std::string(name) + ".");
+    return node;
+  }
+  bool Showing(std::string_view name) { return _phone->Engine.Find(name) != nullptr; }
   /// What the autopilot reads: the label's text as it was set.
   std::string Text(std::string_view name) {
-    const Node* node = Find(name);
+    const Node* node = _phone->Engine.Find(name);
     const auto* label = node ? node->Get<Platform::Label>() : nullptr;
     return label ? label->Text() : "(no label " + std::string(name) + ")";
   }
   /// By name, as the autopilot presses: whatever lies over it.
   bool Press(std::string_view name) {
-    Node* node = Find(name);
-    const bool heard = node && Ui().Press(*node);
-    Step();
+    bool heard = false;
+    OnPhone([&] {
+      Node* node = _phone->Engine.Find(name);
+      heard = node && Ui().Press(*node);
+    });
     return heard;
+  }
+  /// Runs the action in the phone's next frame, before its components, where the game's code finds the phone's engine
+  /// as its own.
+  void OnPhone(std::function<void()> action) {
+    _phone->Actions.push_back(std::move(action));
+    Step();
   }
   /// With the pointer, which reaches the node only when nothing covers it.
   void Tap(std::string_view name) {
@@ -203,10 +230,11 @@ class ScreenFixture : public testing::Test {
   }
   /// As the autopilot types: the whole text at once, then the end of the edit.
   void Enter(std::string_view field, const std::string& text) {
-    auto* box = Find(field)->Get<Platform::TextField>();
-    box->SetText(text);
-    box->EditEnded.Raise(text);
-    Step();
+    OnPhone([&] {
+      auto* box = Find(field)->Get<Platform::TextField>();
+      box->SetText(text);
+      box->EditEnded.Raise(text);
+    });
   }
   BoardView* Board() { return BoardView::Current(); }
   /// The object name of a square, as the player sees it.
@@ -263,8 +291,14 @@ class ScreenFixture : public testing::Test {
             if (entry.Type == Platform::LogType::Exception) ADD_FAILURE() << entry.Message;
           })
           .Detach();
+      Engine.On(Platform::Phase::Input)
+          .Subscribe([this] {
+            for (const auto& action : std::exchange(Actions, {})) action();
+          })
+          .Detach();
     }
     Platform::Engine Engine;
+    std::vector<std::function<void()>> Actions;
     Testing::UiRig Rig;
     std::vector<LogLine> Logs;
   };

@@ -90,6 +90,7 @@ TEST_F(SignIn, GoingOfflineWithNothingStoredPlaysAsGuestWithoutFriends) {
   EXPECT_FALSE(Press("OpenLogin"));
 
   ASSERT_TRUE(Press("GoOnline"));
+  Step();
   EXPECT_EQ(Scene(), "Boot");
 }
 
