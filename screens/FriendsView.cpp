@@ -116,6 +116,8 @@ std::optional<std::string> FriendsView::WantedName() const {
 }
 
 void FriendsView::Search() {
+  // A search that typing had made due would only repeat this one, and clear its rows under the finger.
+  _searchDue.reset();
   const auto name = WantedName();
   if (!name || !_listening) return;
   _parts.Results->DestroyChildren();

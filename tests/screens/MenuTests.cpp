@@ -96,13 +96,22 @@ TEST_F(Menu, AFriendShowsOnBothListsAndLookingUpTheNameFindsTheFriendsPage) {
   ASSERT_TRUE(RunUntil([&] { return Showing("Play:bob"); }, 1));
 }
 
-TEST_F(Menu, AnAddFriendLinkThatReachesTheAppIsSearchedFor) {
-  StartSignedIn();
+TEST_F(Menu, AddFriendLinksThatLaunchOrReachTheAppAreSearchedFor) {
   NewPeer().SignUp("bob");
-  Phone().LinkOpened.Raise("https://mirabo.example/add/bob/?from=chat");
+  NewPeer().SignUp("ann");
+  LaunchLink = "mirabo://add/bob";
+  StartSignedIn();
   ASSERT_TRUE(RunUntil([&] { return Showing("Add:bob"); }, 1));
-  EXPECT_EQ(Find("SearchQuery")->Get<TextField>()->Text(), "bob");
   EXPECT_EQ(InviteLink::Pending, "");
+
+  Phone().LinkOpened.Raise("https://mirabo.example/add/ann/?from=chat");
+  ASSERT_TRUE(RunUntil([&] { return Showing("Add:ann"); }, 1));
+  EXPECT_EQ(Find("SearchQuery")->Get<TextField>()->Text(), "ann");
+  for (int frame = 0; frame < 25; ++frame) {
+    Step();
+    ASSERT_TRUE(Showing("Add:ann")) << "no second search clears the row " << frame << " frames later";
+  }
+  EXPECT_EQ(Text("FriendMessage"), "1 player found.");
 }
 
 TEST_F(Menu, TheNewestInvitationCanBeAnsweredFromEveryPage) {

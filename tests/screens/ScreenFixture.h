@@ -116,7 +116,7 @@ class ScreenFixture : public testing::Test {
 
   /// The app as it starts, with what an earlier run stored under these preferences.
   void StartPhone(std::map<std::string, std::string> preferences = {}, std::vector<std::string> arguments = {}) {
-    _phone = std::make_unique<App>(_clock, _phoneFolder.Path(), std::move(arguments));
+    _phone = std::make_unique<App>(_clock, _phoneFolder.Path(), std::move(arguments), LaunchLink);
     for (const auto& [key, value] : preferences) _phone->Engine.Preferences().SetText(key, value);
     Mirabo::App::InstallClient(
         _phone->Engine, [](Node& network) -> Platform::Transport& { return network.Add<Platform::MemoryTransport>(); });
@@ -145,6 +145,8 @@ class ScreenFixture : public testing::Test {
   }
 
   Peer& NewPeer() { return _peers.emplace_back(*this); }
+  /// The link that the phone is started with.
+  std::string LaunchLink;
   void StopServer() { _server->Network().StopConnection(); }
   void StartServer() { _server->Network().StartConnection(); }
 
@@ -278,10 +280,11 @@ class ScreenFixture : public testing::Test {
  private:
   struct App {
     App(std::shared_ptr<Platform::ManualClock> clock, const std::filesystem::path& folder,
-        std::vector<std::string> arguments)
+        std::vector<std::string> arguments, std::string link)
         : Engine({.ProductName = "Mirabo",
                   .Arguments = std::move(arguments),
                   .DataFolder = folder,
+                  .LaunchLink = std::move(link),
                   .TimeSource = std::move(clock),
                   .RandomSeed = 7}),
           Rig(Engine) {
