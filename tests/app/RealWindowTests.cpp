@@ -54,6 +54,9 @@ class RealWindow : public testing::Test {
   RealWindow() {
     setenv("DISPLAY", _display.Name().c_str(), 1);
     setenv("SDL_VIDEODRIVER", "x11", 1);
+    // The display has no graphics card, and the emulated one runs threads of its own that no test here checks.
+    setenv("SDL_RENDER_DRIVER", "software", 1);
+    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
     unsetenv("WAYLAND_DISPLAY");
     _window.emplace(Platform::WindowOptions{.Title = "Mirabo", .Pictures = FindPicture});
     _engine.emplace(Platform::EngineSettings{.ProductName = "Mirabo", .DataFolder = _folder.Path()});
