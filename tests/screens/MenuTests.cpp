@@ -34,6 +34,9 @@ TEST_F(Menu, TheTabsTurnToTheirPageAndOnlyTheShownPageTakesPresses) {
   EXPECT_FALSE(Press("PlayBot"));
   EXPECT_EQ(Scene(), "Menu");
   EXPECT_TRUE(Press("EditProfile"));
+  ASSERT_TRUE(Press("CloseEdit"));
+  EXPECT_FALSE(Showing("EditPanel"));
+  EXPECT_TRUE(Press("EditProfile"));
   EXPECT_TRUE(Showing("EditPanel"));
   ASSERT_TRUE(Press("GamesTab"));
   EXPECT_FALSE(Showing("EditPanel")) << "a tab closes the panels";

@@ -115,6 +115,8 @@ TEST_F(SignIn, ARefusedLogInUnderATypedNameIsShownOnceInTheLogInWindow) {
   EXPECT_TRUE(Showing("LoginPanel"));
   EXPECT_EQ(Text("LoginMessage"), "No account has that name.");
   EXPECT_EQ(ClientSession::Notice, "");
+  ASSERT_TRUE(Press("CloseLogin"));
+  EXPECT_FALSE(Showing("LoginPanel"));
 }
 
 }  // namespace
