@@ -1,10 +1,14 @@
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
 #include <stdexcept>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "app/Client.h"
@@ -37,6 +41,29 @@ double ResidentMib() {
 }
 
 double Milliseconds(std::chrono::duration<double> duration) { return duration.count() * 1000; }
+
+/// The game writes its log to standard output, where only the figures belong; they are printed once it is quiet again.
+class Figures {
+ public:
+  Figures() : _output(dup(STDOUT_FILENO)) {
+    std::fflush(stdout);
+    const int nowhere = open("/dev/null", O_WRONLY);
+    dup2(nowhere, STDOUT_FILENO);
+    close(nowhere);
+  }
+  ~Figures() {
+    std::fflush(stdout);
+    dup2(_output, STDOUT_FILENO);
+    close(_output);
+    for (const auto& [name, value] : _figures) Bench::Report(name, value);
+  }
+
+  void Add(std::string name, double value) { _figures.emplace_back(std::move(name), value); }
+
+ private:
+  int _output;
+  std::vector<std::pair<std::string, double>> _figures;
+};
 
 double Median(std::vector<double> values) {
   std::ranges::sort(values);
@@ -104,12 +131,13 @@ void MeasureFrames() {
   MatchController::StartPosition = ShutOut;
   MatchController::FixedDice = "3,1";
 
+  Figures figures;
   std::optional<Client> client;
   const auto first = Bench::Timed([&] {
     client.emplace();
     client->Frame();
   });
-  Bench::Report("first_frame_ms", Milliseconds(first));
+  figures.Add("first_frame_ms", Milliseconds(first));
 
   Mirabo::Net::ClientSession::SetOffline("Guest", 0);
   client->Open("Menu");
@@ -117,17 +145,17 @@ void MeasureFrames() {
   FillTheChatButOne(*client);
   // The last line comes, and every bubble is built anew.
   Say(ChatLines);
-  Bench::Report("update_ms_chat_line_added", Milliseconds(Bench::Timed([&] { client->GetEngine().Frame(); })));
+  figures.Add("update_ms_chat_line_added", Milliseconds(Bench::Timed([&] { client->GetEngine().Frame(); })));
   if (MatchController::Current()->Chat().size() != ChatLines) throw std::runtime_error("The chat is not full.");
-  Bench::Report("draw_ms_full_chat", Milliseconds(Bench::Timed([&] { client->Frame(); })));
+  figures.Add("draw_ms_full_chat", Milliseconds(Bench::Timed([&] { client->Frame(); })));
 
   std::vector<double> updates;
   for (int frame = 0; frame < 300; ++frame) {
     updates.push_back(Milliseconds(Bench::Timed([&] { client->GetEngine().Frame(); })));
   }
-  Bench::Report("update_ms_full_chat", Median(updates));
-  Bench::Report("update_ms_full_chat_slowest", *std::ranges::max_element(updates));
-  Bench::Report("resident_mib", ResidentMib());
+  figures.Add("update_ms_full_chat", Median(updates));
+  figures.Add("update_ms_full_chat_slowest", *std::ranges::max_element(updates));
+  figures.Add("resident_mib", ResidentMib());
 
   double counted = 0;
   for (int round = 1; round <= Rounds; ++round) {
@@ -137,8 +165,8 @@ void MeasureFrames() {
     client->Frames(10);
     if (round == RoundsBeforeCounting) counted = ResidentMib();
   }
-  Bench::Report("resident_mib_after_rounds", ResidentMib());
-  Bench::Report("resident_growth_mib_over_rounds", ResidentMib() - counted);
+  figures.Add("resident_mib_after_rounds", ResidentMib());
+  figures.Add("resident_growth_mib_over_rounds", ResidentMib() - counted);
 }
 
 const Bench::Benchmark frame("frame", MeasureFrames);
