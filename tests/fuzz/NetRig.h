@@ -149,8 +149,9 @@ struct Rig {
   Platform::NetworkManager& Network = Node.Add<Platform::NetworkManager>(Transport, &Authenticator);
 };
 
-/// The game's server side: the match already spawned for clients 1 and 2, which observe it once they are signed in.
-/// Names log in, an empty one is refused, and "t" resumes a session.
+/// The game's server side: the match already spawned for clients 1 and 2, which observe it once they are signed in;
+/// "ann" plays White and "bob" Black from whichever connection they sign in on. Any other name logs in too, an empty
+/// one is refused, and the token "t" resumes ann's session.
 struct ServerHost : Rig {
   ServerHost() {
     using Mirabo::Net::AuthResponseBroadcast;
@@ -165,9 +166,13 @@ struct ServerHost : Rig {
     Network.Keep(Server.Connected.Subscribe([this](const Platform::Connection& connection) {
       if (Connections.size() < 2) Connections.push_back(connection);
     }));
+    // As the game server does when a player comes back to the board.
     Network.Keep(Authenticator.OnServerAuthenticated.Subscribe(
-        [this](const Platform::Connection& connection, const std::string&) {
-          if (Match) Server.AddObserver(*Match, connection);
+        [this](const Platform::Connection& connection, const std::string& userId) {
+          if (!Match) return;
+          if (userId == "u-ann") Match->Reattach(Mirabo::Game::Side::White, connection);
+          if (userId == "u-bob") Match->Reattach(Mirabo::Game::Side::Black, connection);
+          Server.AddObserver(*Match, connection);
         }));
 
     Server.StartConnection();

@@ -1,8 +1,9 @@
 // Packets from two clients into the game's server side: the net layer's server manager with the whole message
 // catalogue, the real authenticator, and a match that both clients play.
 //
-// Each step is one packet. The control byte's bit 0 picks the client, bit 1 the unreliable channel, and bit 2 runs a
-// frame after it, once the clock has moved on by half a second times the rest. A client that was dropped comes back.
+// Each step is one packet. The control byte's bit 0 picks the client, bit 1 the unreliable channel, bit 2 runs a frame
+// after it, once the clock has moved on by as many seconds as the top four bits say, and bit 3 has the client's
+// connection end and come back before the packet. A client that was dropped comes back too.
 
 #include "tests/fuzz/NetRig.h"
 #include "tests/fuzz/Script.h"
@@ -12,10 +13,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Fuzzing::ScriptReader script({data, size});
   while (const auto step = script.Next()) {
     const int client = 1 + (step->Control & 1);
+    if (step->Control & 8 && host.Transport.StopRemoteConnection(client, true)) host.Step(0);
     if (!host.Transport.IsConnected(client)) host.Transport.Connect(client);
     host.Transport.ToServer(step->Control & 2 ? Fuzzing::Channel::Unreliable : Fuzzing::Channel::Reliable, step->Bytes,
                             client);
-    if (step->Control & 4) host.Step(0.5 * (step->Control >> 3));
+    if (step->Control & 4) host.Step(step->Control >> 4);
   }
   host.Step(0);
   return 0;
