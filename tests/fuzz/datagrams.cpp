@@ -58,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto clock = std::make_shared<Platform::ManualClock>();
   const auto config = ConfigFor(settings, Socket()->LocalEndPoint());
   const auto core = std::make_shared<ManagerCore>(config, clock);
-  const auto thrown = core->UnhandledException.Subscribe([](std::exception_ptr error) {
+  const auto thrown = core->UnhandledException.Subscribe([](const std::exception_ptr& error) {
     std::fprintf(stderr, "datagrams: the engine let through: %s\n", Platform::ErrorText(error).c_str());
     std::abort();
   });
