@@ -105,6 +105,14 @@ class InjectedTransport final : public Platform::Transport {
   std::vector<int> _stopped;
 };
 
+/// The bytes as a packet of their own, or else as one whole message in a packet, with the length in front that the
+/// sender's stream gives it: a mutation then need not mend the length.
+inline Platform::Bytes PacketOf(Platform::ByteView bytes, bool isMessage) {
+  Platform::Bytes packet = isMessage ? Platform::Encode(static_cast<std::int32_t>(bytes.size())) : Platform::Bytes();
+  packet.insert(packet.end(), bytes.begin(), bytes.end());
+  return packet;
+}
+
 /// An engine whose clock moves only when told, with the match template and one network manager on the real
 /// authenticator.
 struct Rig {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -7,7 +8,8 @@
 #include <vector>
 
 // What each fuzz target reads: a series of steps, each a control byte, then a length of two bytes, low first, and that
-// many bytes. A step cut short ends the series. Every meaning of the control byte is the target's own.
+// many bytes; a step that claims more takes what is left, so that a mutation of the last step's length or bytes keeps
+// the step. Every meaning of the control byte is the target's own.
 namespace Fuzzing {
 
 using ByteView = std::span<const std::uint8_t>;
@@ -31,8 +33,7 @@ class ScriptReader {
 
   std::optional<Step> Next() {
     if (_rest.size() < 3) return std::nullopt;
-    const std::size_t length = _rest[1] | std::size_t{_rest[2]} << 8;
-    if (_rest.size() - 3 < length) return std::nullopt;
+    const std::size_t length = std::min(_rest[1] | std::size_t{_rest[2]} << 8, _rest.size() - 3);
     const Step step{_rest[0], _rest.subspan(3, length)};
     _rest = _rest.subspan(3 + length);
     return step;

@@ -75,21 +75,43 @@ void Datagrams(Corpus& corpus) {
   }
 }
 
-/// Each message of the catalogue as its sender frames it, with default fields: one packet each.
-void EveryMessage(Corpus& corpus, const std::string& target) {
+/// Each message of the catalogue with default fields, one to a step, under the control byte that makes a step one
+/// whole message.
+void EveryMessage(Corpus& corpus, const std::string& target, std::uint8_t control) {
   std::apply(
       [&]<typename... Messages>(const Messages&...) {
         ScriptWriter script;
-        const auto add = [&](const Bytes& message) {
-          Platform::MessageStream stream;
-          if (!stream.Queue(message)) return;
-          stream.Flush(1200, [&](Platform::ByteView packet) { script.Add(4, packet); });
-        };
-        (add(Platform::Encode(Platform::MessageKind::Broadcast, Platform::BroadcastKey<Messages>(), Messages{})), ...);
+        (script.Add(control,
+                    Platform::Encode(Platform::MessageKind::Broadcast, Platform::BroadcastKey<Messages>(), Messages{})),
+         ...);
         corpus.Write(target, script.Script());
       },
       Mirabo::Net::AllMessages());
 }
+
+/// Writes down a conversation twice: packet by packet, and message by message.
+class Recording {
+ public:
+  explicit Recording(std::uint8_t messageBit) : _messageBit(messageBit) {}
+
+  void Add(std::uint8_t control, Platform::ByteView packet) {
+    _packets.Add(control, packet);
+    _stream.Receive(packet);
+    while (const auto message = _stream.NextMessage()) _messages.Add(control | _messageBit, *message);
+  }
+
+  void WriteTo(Corpus& corpus, const std::string& target) {
+    corpus.Write(target, _packets.Script());
+    corpus.Write(target, _messages.Script());
+  }
+
+ private:
+  const std::uint8_t _messageBit;
+  ScriptWriter _packets;
+  ScriptWriter _messages;
+  // One stream serves both clients: each packet that they send holds whole messages.
+  Platform::MessageStream _stream;
+};
 
 /// A server and two clients that sign in, play a few moves, take one back, pass and chat, while every packet is
 /// written down: what reaches the server from both clients, and what reaches the first.
@@ -98,8 +120,8 @@ void Conversation(Corpus& corpus) {
   Fuzzing::ServerHost server;
   Fuzzing::ClientHost ann("ann");
   Fuzzing::ClientHost bob("bob");
-  ScriptWriter toServer;
-  ScriptWriter toAnn;
+  Recording toServer(16);
+  Recording toAnn(1);
 
   ann.Transport.Sent = [&](Channel channel, Platform::ByteView packet, int) {
     toServer.Add(4, packet);
@@ -151,8 +173,8 @@ void Conversation(Corpus& corpus) {
   ann.Client.Send(Mirabo::Net::SearchUsersBroadcast{"b"});
   ann.Client.Send(Mirabo::Net::LeaveMatchBroadcast{});
   frames(3);
-  corpus.Write("server_packets", toServer.Script());
-  corpus.Write("client_packets", toAnn.Script());
+  toServer.WriteTo(corpus, "server_packets");
+  toAnn.WriteTo(corpus, "client_packets");
 }
 
 void StateLines(Corpus& corpus) {
@@ -185,7 +207,7 @@ int main(int argc, char** argv) {
   Datagrams(corpus);
   StateLines(corpus);
   Conversation(corpus);
-  EveryMessage(corpus, "server_packets");
-  EveryMessage(corpus, "client_packets");
+  EveryMessage(corpus, "server_packets", 16 | 4);
+  EveryMessage(corpus, "client_packets", 1 | 4);
   return 0;
 }
