@@ -184,6 +184,14 @@ TEST_F(Adapter, AStartThatAStopOvertakesIsNeverReportedStarted) {
   EXPECT_THAT(client.States, ElementsAre(Starting, Stopping, Stopped));
 }
 
+TEST_F(Adapter, AClientWhoseServerHasNoAddressSaysSoAndStops) {
+  auto& client = StartClient(7770, "");
+  Tick();
+  EXPECT_THAT(client.States, ElementsAre(Starting, Stopped));
+  EXPECT_EQ(_server.Transport.ConnectionAddress(0), "");
+  EXPECT_THAT(_log, ElementsAre("Could not resolve server address: .", "Server socket is not started."));
+}
+
 TEST_F(Adapter, ABurstEachWaySurvivesLossWithinThePeersLimits) {
   const auto lose = [random = std::mt19937(1)](ByteView datagram, bool) mutable {
     return Is(PacketType::Handshake, datagram) || random() % 100 >= 5;

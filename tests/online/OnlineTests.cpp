@@ -32,7 +32,32 @@ struct Filler {
 };
 
 TEST(Messages, HaveTheBytesThatPeersExpect) {
+  const std::pair<int, const char*> numbers[] = {
+      {0, "00"},
+      {1, "02"},
+      {-1, "01"},
+      {63, "7e"},
+      {64, "8001"},
+      {300, "d804"},
+      {-300, "d704"},
+      {INT32_MAX, "feffffff0f"},
+      {INT32_MIN, "ffffffff0f"},
+  };
+  for (const auto& [number, hex] : numbers) {
+    EXPECT_EQ(ToHex(Encode(number)), hex) << number;
+    EXPECT_EQ(Decode<int>(Encode(number)), number);
+  }
+  EXPECT_EQ(ToHex(Encode(NullableText("abc"))), "06616263");
+  EXPECT_EQ(ToHex(Encode(NullableText(std::string(64, 'a')))).substr(0, 6), "800161");
+  EXPECT_EQ(ToHex(Encode(NullableText("\u00e9"))), "04c3a9");
+  EXPECT_EQ(Decode<NullableText>(Bytes{0x01}), std::nullopt);
+  EXPECT_EQ(Decode<NullableText>(Bytes{0x00}), "");
+  EXPECT_FALSE(Decode<bool>(Bytes{0x02}));
+  EXPECT_TRUE(Decode<bool>(Bytes{0x01}));
+
   EXPECT_EQ(ToHex(Encode(FriendActionBroadcast{FriendAction::Accept, "abc"})), "0206616263");
+  EXPECT_EQ(ToHex(Encode(AuthResponseBroadcast{.Reason = "Server is not ready."})),
+            "0028" + ToHex(AsBytes("Server is not ready.")) + "010101000000");
   EXPECT_EQ(ToHex(Encode(ProfileRecordBroadcast{300, -300})), "d804d704");
   EXPECT_EQ(ToHex(Encode(AuthResponseBroadcast{.Reason = "a"})), "000261010101000000");
   const std::vector<FriendEntry> nobody;
@@ -131,6 +156,18 @@ TEST_F(Online, ARefusalEndsItsOwnConnectionAndNoLaterOne) {
   Connect(AuthIntent::SignUp);
   Run(1);
   EXPECT_TRUE(Client().IsStarted());
+
+  // A server that starts again numbers its connections from 0 again, so the next client may take the refused one's id.
+  std::vector<int> ids;
+  const auto counting =
+      Server().Connected.Subscribe([&](const Connection& connection) { ids.push_back(connection.Id()); });
+  Server().StartConnection();
+  Connect(AuthIntent::ResumeSession);
+  Server().StartConnection();
+  Connect(AuthIntent::SignUp);
+  Run(1);
+  EXPECT_THAT(ids, ::testing::ElementsAre(0, 0));
+  EXPECT_TRUE(Client().IsStarted());
 }
 
 TEST_F(Online, ASecondRequestEndsTheConnectionWithoutMakingAnAccount) {
@@ -171,9 +208,42 @@ TEST_F(Online, TheLogFoldsRepeatsAndNoticesACrash) {
 }
 
 TEST_F(Online, NoProfileNameLeadsOutOfTheOutbox) {
-  Restart({.Arguments = {"-profile", "a/../../b"}});
-  ClientLog::Start();
-  EXPECT_TRUE(ReadFile(Spool("client-a%2F..%2F..%2Fb.ndjson")));
+  for (const auto& [name, file] : {std::pair{"bob", "client-bob.ndjson"},
+                                   {"a/../../b", "client-a%2F..%2F..%2Fb.ndjson"},
+                                   {"..", "client.ndjson"},
+                                   {"50%\\x", "client-50%25%5Cx.ndjson"}}) {
+    Restart({.Arguments = {"-profile", name}});
+    ClientLog::Start();
+    EXPECT_TRUE(ReadFile(Spool(file))) << name;
+  }
+  EXPECT_EQ(Engine().Preferences().Integer("mirabo.log.foreground.bob"), 1);
+  EXPECT_FALSE(std::filesystem::exists(DataFolder() / "b.ndjson"));
+}
+
+TEST_F(Online, AKillWhileTheSpoolIsCutDownSendsLinesTwiceButLosesNone) {
+  const auto line = [](int number) { return std::string(999, static_cast<char>('a' + number % 26)); };
+  // A write that fails stands for a kill: what came before it is on disk, and nothing after it.
+  for (const auto& [blocked, first] :
+       {std::pair{"client.ndjson.new", std::string("sent\n")}, {"client.ndjson.sent.new", line(0) + '\n'}}) {
+    std::filesystem::remove_all(Spool().parent_path());
+    LogSpool spool(Spool());
+    spool.Append("sent");
+    ASSERT_TRUE(spool.NextChunk());
+    spool.Confirm();
+    std::filesystem::create_directory(Spool(blocked));
+    bool isCut = false;
+    for (int number = 0; !isCut && number < 3000; ++number) {
+      try {
+        spool.Append(line(number));
+      } catch (const std::system_error&) {
+        isCut = true;
+      }
+    }
+    ASSERT_TRUE(isCut);
+
+    std::filesystem::remove(Spool(blocked));
+    EXPECT_EQ(LogSpool(Spool()).NextChunk().value().substr(0, first.size()), first) << blocked;
+  }
 }
 
 TEST_F(Online, TheLogIsSentAgainUntilAcknowledged) {
@@ -194,6 +264,21 @@ TEST_F(Online, TheLogIsSentAgainUntilAcknowledged) {
   Run(30);
   ASSERT_EQ(chunks.size(), 5U);
   EXPECT_TRUE(chunks[1] + chunks[2] + chunks[3] + chunks[4] == ReadFile(Spool()));
+
+  // Offline, and signed out, lines only collect.
+  const AuthResponseBroadcast signedIn = Answers.at(0);
+  ClientSession::SetOffline("ann", 0);
+  Log::Info("offline");
+  Run(10);
+  ClientSession::Clear();
+  Log::Info("signed out");
+  Run(10);
+  EXPECT_EQ(chunks.size(), 5U);
+  ClientSession::Set(signedIn);
+  Run(6);
+  ASSERT_EQ(chunks.size(), 6U);
+  EXPECT_THAT(chunks[5], HasSubstr("\"offline\""));
+  EXPECT_THAT(chunks[5], HasSubstr("\"signed out\""));
 }
 
 TEST_F(Online, ADamagedSpoolIsSentFromItsStartAsValidLines) {

@@ -137,6 +137,28 @@ TEST_F(Playing, AMatchThatBothAbandonEndsOnTheClockAndIsFreed) {
   EXPECT_THAT(_ann.Take<MatchStartingBroadcast>(), IsEmpty());
 }
 
+TEST_F(Playing, ALostConnectionForfeitsNothingAndTheSameMatchIsResumed) {
+  StartMatch(_ann, _bob);
+  _ann.Match()->Move(23, 2);
+  Settle();
+  _ann.Client().StopConnection();
+  Pass(MatchController::TurnSeconds / 2);
+  EXPECT_FALSE(_bob.Match()->BothHere());
+  EXPECT_LT(_bob.Match()->SecondsLeft(), MatchController::TurnSeconds);
+  EXPECT_EQ(_bob.Match()->Winner(), std::nullopt);
+
+  _ann.SignIn(LoginRequestBroadcast{"ann"});
+  _ann.Send(ResumeMatchBroadcast{});
+  EXPECT_EQ(_ann.Last<MatchStartingBroadcast>().OpponentUsername, "bob");
+  _ann.Send(ReadyForMatchBroadcast{});
+  ASSERT_NE(_ann.Match(), nullptr);
+  EXPECT_EQ(_ann.Match()->State(), _bob.Match()->State());
+  EXPECT_TRUE(_bob.Match()->BothHere());
+  _ann.Match()->Move(23, 1);
+  Settle();
+  EXPECT_EQ(_bob.Match()->Winner(), Side::White);
+}
+
 TEST_F(Playing, ARematchStartsWhenBothAskAfterTheEnd) {
   StartMatch(_ann, _bob);
   _bob.Send(RematchBroadcast{});

@@ -8,6 +8,7 @@
 
 #include "adapter/TransportChoice.h"
 #include "platform/net/MemoryTransport.h"
+#include "platform/runtime/EndPoint.h"
 #include "server/GameServer.h"
 #include "tests/support/Frames.h"
 #include "tests/support/Loopback.h"
@@ -106,6 +107,7 @@ class ServerFixture : public testing::Test {
   void WinAsWhite(Player& white);
 
   Database OpenDatabase() const { return Database(_folder.Path() / "mirabo.sqlite"); }
+  Platform::EndPoint ServerEndPoint() const { return {Platform::IpAddress::Parse(_address).value(), _port}; }
   bool ServerHoldsAMatch() const { return _engine.FindComponent<MatchController>() != nullptr; }
 
  private:

@@ -1,5 +1,8 @@
 #include <random>
 
+#include "online/LogSpool.h"
+#include "platform/runtime/Files.h"
+#include "platform/runtime/UdpSocket.h"
 #include "tests/server/ServerFixture.h"
 
 namespace Mirabo::Server {
@@ -44,6 +47,7 @@ TEST_P(OverUdp, ARefusalBringsItsReasonAndThenEndsTheConnection) {
   Player& player = NewPlayer();
   EXPECT_EQ(player.SignIn(SessionResumeBroadcast{"forged"}).Reason, "Your session has expired.");
   EXPECT_EQ(player.SignIn(LoginRequestBroadcast{"nobody"}).Reason, "No account has that name.");
+  EXPECT_EQ(player.SignIn(SignUpRequestBroadcast{"bot", 0}).Reason, "That name belongs to the computer.");
   Pass(1);
   AwaitStop(player);
 }
@@ -73,12 +77,29 @@ TEST_P(OverUdp, ANewerSignInTakesOverTheMatchAndPlaysItToItsEnd) {
   EXPECT_THAT(bob.Take<ProfileRecordBroadcast>(), ElementsAre(FieldsAre(0, 1)));
 }
 
-TEST_P(OverUdp, ALongLogLineIsStoredAndAcknowledged) {
+TEST_P(OverUdp, ASpoolWithALongLineIsUploadedWholeInAcknowledgedChunks) {
   Player& ann = SignedUp("ann");
-  const std::string line = std::string(40'000, 'x') + '\n';
-  ann.Send(ClientLogBroadcast{line});
-  EXPECT_EQ(ann.Take<LogAckBroadcast>().size(), 1);
-  EXPECT_EQ(OpenDatabase().Value<std::string>("SELECT lines FROM logs"), line);
+  const Testing::TemporaryFolder folder;
+  LogSpool spool(folder.Path() / "client.ndjson");
+  std::string line;
+  while (line.size() < 39'999) line += "\u20ac";
+  spool.Append("before");
+  spool.Append(line + 'x');
+  spool.Append("after");
+
+  int chunks = 0;
+  while (const auto chunk = spool.NextChunk()) {
+    ASSERT_LE(chunk->size(), LogSpool::ChunkBytes);
+    ann.Send(ClientLogBroadcast{chunk});
+    ASSERT_EQ(ann.Take<LogAckBroadcast>().size(), 1);
+    spool.Confirm();
+    ++chunks;
+  }
+  // The first ends with its line, and the long line takes three.
+  EXPECT_EQ(chunks, 4);
+  EXPECT_EQ(
+      OpenDatabase().Value<std::string>("SELECT group_concat(lines, '') FROM (SELECT lines FROM logs ORDER BY start)"),
+      Platform::ReadFile(folder.Path() / "client.ndjson"));
 }
 
 TEST_P(OverUdp, RubbishFromStrangersAndMembersLeavesAMatchAlone) {
@@ -110,6 +131,15 @@ TEST_P(OverUdp, RubbishFromStrangersAndMembersLeavesAMatchAlone) {
     stream.Flush(1000, [&](auto packet) { rogue.Transport().SendToServer(Platform::Channel::Reliable, packet); });
     AwaitStop(rogue);
   }
+  // And datagrams that no peer would send, some of them with the first byte of a real one.
+  Platform::UdpSocket stranger({Platform::IpAddress::Parse(Testing::OwnLoopbackAddress()).value(), 0});
+  for (int count = 0; count < 500; ++count) {
+    Platform::Bytes datagram(1 + random() % 1300);
+    for (auto& byte : datagram) byte = static_cast<std::uint8_t>(random());
+    if (count % 2 == 0) datagram[0] %= 8;
+    stranger.SendTo(datagram, ServerEndPoint());
+  }
+  Settle();
   WinAsWhite(ann);
   EXPECT_EQ(bob.Match()->Winner(), Game::Side::White);
 }
