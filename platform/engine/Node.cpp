@@ -78,7 +78,8 @@ void Node::Destroy() {
 
 void Node::DestroyChildren() {
   const std::vector<Node*> children = _children;
-  for (Node* child : children | std::views::reverse) child->Destroy();
+  // Not views::reverse, which clang 14 cannot compile from this standard library.
+  for (auto child = children.rbegin(); child != children.rend(); ++child) (*child)->Destroy();
 }
 
 void Node::Dismantle() {

@@ -23,6 +23,14 @@ IngressEngine::IngressEngine(SocketPtr socket, const RavlinConfig& config, Secur
       _copyReceivedPayloads(config.CopyReceivedPayloads),
       _nat(config.NatTraversal, *_sender) {}
 
+void IngressEngine::Guarded(const auto& work) {
+  try {
+    work();
+  } catch (...) {
+    _listener.OnUnhandledException(std::current_exception());
+  }
+}
+
 void IngressEngine::ReceiveLoop(std::stop_token stop) {
   _stop = std::move(stop);
   const std::stop_callback wake(_stop, [this] { _socket->StopReceiving(); });
@@ -30,16 +38,16 @@ void IngressEngine::ReceiveLoop(std::stop_token stop) {
   while (true) {
     const auto [size, from, error] = _socket->Receive(buffer);
     if (error == std::errc::operation_canceled) return;
-    try {
-      if (!error) {
-        ProcessDatagram(buffer.Span().first(size), from);
-      } else if (error == std::errc::message_size) {
-        _listener.ViolationOccurred({.Reason = ViolationReason::Oversized, .Details = "MessageSize"});
-      }
-    } catch (...) {
-      _listener.OnUnhandledException(std::current_exception());
+    if (!error) {
+      Receive(buffer.Span().first(size), from);
+    } else if (error == std::errc::message_size) {
+      Guarded([&] { _listener.ViolationOccurred({.Reason = ViolationReason::Oversized, .Details = "MessageSize"}); });
     }
   }
+}
+
+void IngressEngine::Receive(ByteView bytes, const EndPoint& from) {
+  Guarded([&] { ProcessDatagram(bytes, from); });
 }
 
 void IngressEngine::ProcessDatagram(ByteView bytes, const EndPoint& from) {

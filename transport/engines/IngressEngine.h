@@ -43,6 +43,10 @@ class IngressEngine {
   /// Blocks in the socket between datagrams, until it is stopped or the socket is closed.
   void ReceiveLoop(std::stop_token stop);
 
+  /// Handles one datagram as the loop does, on the caller's thread. For a host that reads the socket itself, such as
+  /// a fuzz target; not while the loop runs.
+  void Receive(ByteView bytes, const EndPoint& from);
+
  private:
   /// A datagram on its way through the engine. The bytes are the receive buffer's.
   struct Inbound {
@@ -54,6 +58,8 @@ class IngressEngine {
     std::uint64_t Signature = UnsetSignature;
   };
 
+  /// Hands what the work throws to the listener.
+  void Guarded(const auto& work);
   void ProcessDatagram(ByteView bytes, const EndPoint& from);
   bool PassesFilter(Inbound& datagram);
   void ProcessPacket(const Inbound& datagram);
