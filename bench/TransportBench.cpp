@@ -89,7 +89,7 @@ class StockLink {
     _client.reset(enet_host_create(nullptr, 1, 1, 0, 0));
     if (!_server || !_client) throw std::runtime_error("ENet could not open its sockets.");
     _peer = enet_host_connect(_client.get(), &_server->address, 1, 0);
-    _echoing = std::jthread([this](std::stop_token stop) { Echo(stop); });
+    _echoing = std::jthread([this](const std::stop_token& stop) { Echo(stop); });
     Await(ENET_EVENT_TYPE_CONNECT);
   }
 

@@ -13,6 +13,7 @@
 namespace Mirabo::Server {
 
 /// The whole game server, run by the frames of its transport's engine, which must outlive it.
+/// It and all its parts live on that engine's thread.
 class GameServer {
  public:
   /// Takes over the transport's node, and opens or creates the database in the folder. Throws when it cannot.

@@ -23,12 +23,6 @@ bool IsNameCharacter(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
 }
 
-std::string LowerCase(std::string_view name) {
-  std::string lowerCase;
-  for (const char letter : name) Platform::AppendCharacter(lowerCase, Platform::ToLowerCase(letter));
-  return lowerCase;
-}
-
 AuthResponseBroadcast Refusal(std::string reason) { return {.Passed = false, .Reason = std::move(reason)}; }
 
 AuthResponseBroadcast Welcome(const Account& account, std::string token) {
@@ -92,8 +86,8 @@ std::optional<std::string> Profiles::ObjectionTo(std::string_view name, const Ac
     if (owner && holder->Id == owner->Id) return std::nullopt;
     return "That name is taken.";
   }
-  const std::string lowerCase = LowerCase(name);
-  if (lowerCase == LowerCase(Game::MatchController::BotName)) return "That name belongs to the computer.";
+  const std::string lowerCase = Platform::ToLowerCase(name);
+  if (lowerCase == Platform::ToLowerCase(Game::MatchController::BotName)) return "That name belongs to the computer.";
   if (Core::UserProfile{.Username = lowerCase}.IsGuest()) return "Names like that are kept for guests.";
   return std::nullopt;
 }

@@ -9,7 +9,7 @@ constinit const std::string_view Public = MIRABO_PUBLIC_SERVER;
 
 std::string Current() {
   const auto& settings = Platform::Engine::Current().Settings();
-  const std::string chosen = Platform::OptionValue(settings.Arguments, "-server").value_or("");
+  std::string chosen = Platform::OptionValue(settings.Arguments, "-server").value_or("");
   if (!chosen.empty()) return chosen;
   return std::string(settings.InEditor ? "127.0.0.1" : Public);
 }

@@ -7,6 +7,7 @@
 
 namespace Mirabo::Core {
 
+/// A player as the phone knows them: the account's name, avatar and record. A plain value.
 struct UserProfile {
   static constexpr std::string_view GuestPrefix = "user";
 

@@ -24,7 +24,7 @@ void MatchController::AddTemplate(Platform::Resources& resources) {
 
 MatchController* MatchController::Current() { return current.Get(); }
 
-MatchController& MatchController::StartLocal(std::string username) {
+MatchController& MatchController::StartLocal(const std::string& username) {
   if (current && current->IsLocal()) current->GetNode().Destroy();
 
   auto& engine = Platform::Engine::Current();
@@ -32,7 +32,7 @@ MatchController& MatchController::StartLocal(std::string username) {
   if (!recipe) throw std::logic_error("The resources have no match template.");
 
   current = engine.SceneRoot().Instantiate(*recipe).Get<MatchController>();
-  current->Begin(std::move(username), BotName, {}, {}, Side::Black);
+  current->Begin(username, BotName, {}, {}, Side::Black);
   return *current;
 }
 

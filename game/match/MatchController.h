@@ -53,7 +53,7 @@ class MatchController final : public Platform::NetworkObject {
 
   /// Starts a match in the current scene, with the player as White against the computer, and makes it Current.
   /// It takes the place of an earlier local match.
-  static MatchController& StartLocal(std::string username);
+  static MatchController& StartLocal(const std::string& username);
 
   /// What the side's chat lines begin with.
   static constexpr char SideLetter(Side side) { return side == Side::Black ? 'B' : 'W'; }

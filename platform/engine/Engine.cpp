@@ -115,11 +115,11 @@ void Engine::RunPhase(Phase phase) {
 
 void Engine::UpdateComponents() {
   // By index throughout: a callback may add components, though none leaves the list before the sweep.
-  for (std::size_t index = 0; index < _components.size(); ++index) {
+  for (std::size_t index = 0; index < _components.size(); ++index) {  // NOLINT(modernize-loop-convert)
     Component& component = *_components[index];
     if (component._live && !std::exchange(component._started, true)) Log::Guard([&] { component.OnStart(); });
   }
-  for (std::size_t index = 0; index < _components.size(); ++index) {
+  for (std::size_t index = 0; index < _components.size(); ++index) {  // NOLINT(modernize-loop-convert)
     Component& component = *_components[index];
     if (component._live && component._started) Log::Guard([&] { component.OnFrame(); });
   }
@@ -220,7 +220,8 @@ void* Engine::Service(std::type_index type) const {
 void Engine::SetPaused(bool paused) {
   if (std::exchange(_paused, paused) == paused) return;
   const CurrentScope current(*this);
-  for (std::size_t index = 0; index < _components.size(); ++index) {
+  // By index: OnPause may add components.
+  for (std::size_t index = 0; index < _components.size(); ++index) {  // NOLINT(modernize-loop-convert)
     Component& component = *_components[index];
     if (component._created && !component._dying) Log::Guard([&] { component.OnPause(paused); });
   }

@@ -95,12 +95,13 @@ struct Routine::promise_type {
   void return_void() {}
   void unhandled_exception() { Run->_failure = std::current_exception(); }
 
+  // The analyzer does not see that RoutineRun::Enter sets Run before the body first runs.
   Suspension await_transform(Wait wait) {
-    Run->Await(wait);
+    Run->Await(wait);  // NOLINT(clang-analyzer-core.CallAndMessage)
     return {{}, Run};
   }
   Suspension await_transform(Routine&& nested) {
-    Run->Enter(std::move(nested));
+    Run->Enter(std::move(nested));  // NOLINT(clang-analyzer-core.CallAndMessage)
     return {{}, Run};
   }
 

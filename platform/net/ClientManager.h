@@ -16,6 +16,7 @@ class NetworkObject;
 
 /// The client side of a NetworkManager: one connection to a server, its broadcasts and its copies of networked objects.
 /// Everything travels on the reliable channel, in order. A server that breaks the protocol is logged and left.
+/// Its NetworkManager owns it, and, like that, it is used on the main thread only.
 class ClientManager {
  public:
   Event<LocalState> StateChanged;

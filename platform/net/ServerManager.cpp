@@ -20,7 +20,8 @@ bool ServerManager::StopConnection() {
   return _network.GetTransport().StopConnection(Role::Server);
 }
 
-void ServerManager::Disconnect(Connection connection) {
+// By value, as Forget takes it: the caller's may be the entry of _connections that Forget erases.
+void ServerManager::Disconnect(Connection connection) {  // NOLINT(performance-unnecessary-value-param)
   if (!connection.IsActive()) return;
   _closing.push_back(connection);
   Forget(connection);

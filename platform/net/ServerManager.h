@@ -21,6 +21,7 @@ enum class Senders { Authenticated, Anyone };
 
 /// The server side of a NetworkManager: its clients, their broadcasts and the networked objects they observe.
 /// Everything travels on the reliable channel, in order. A client that breaks the protocol is logged and dropped.
+/// Its NetworkManager owns it, and, like that, it is used on the main thread only.
 class ServerManager {
  public:
   /// A connection that has not authenticated after this much real time is dropped.

@@ -1,6 +1,12 @@
 #include "platform/runtime/ArrayPool.h"
 
+// Missing only where the compiler has no sanitizer runtime, and so no build that poisons memory.
+#if __has_include(<sanitizer/asan_interface.h>)
 #include <sanitizer/asan_interface.h>
+#else
+#define ASAN_POISON_MEMORY_REGION(address, size) ((void)(address), (void)(size))
+#define ASAN_UNPOISON_MEMORY_REGION(address, size) ((void)(address), (void)(size))
+#endif
 
 #include <array>
 #include <mutex>

@@ -64,11 +64,6 @@ class BasicEvent {
     });
   }
 
-  bool HasHandlers() const {
-    const auto slots = _state->Snapshot();
-    return slots && !slots->empty();
-  }
-
   /// Calls every handler. Where handlers return a value, gives the last one's, or nothing without a handler.
   /// A handler's exception ends the raise and reaches the caller.
   auto Raise(Args... args) const {

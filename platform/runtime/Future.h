@@ -45,9 +45,9 @@ class Future {
   /// An operation that has succeeded already.
   Future(Value value = {}) : _outcome{std::move(value), nullptr} {}
 
-  static Future Failed(std::exception_ptr error) {
+  static Future Failed(const std::exception_ptr& error) {
     Future future;
-    future._outcome.Error = std::move(error);
+    future._outcome.Error = error;
     return future;
   }
 

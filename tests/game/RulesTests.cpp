@@ -172,7 +172,7 @@ TEST(Perft, AgreesWithANaiveEnumerationOnPositionsFromGames) {
     const auto boards = FinalBoards(state);
     ASSERT_EQ(boards, NaiveRules::FinalBoards(state)) << MatchState::Encode(state.Board, state.ToMove, state.Dice, 0);
 
-    const auto dicePlayable = [&](std::vector<int> dice) { return NaiveRules::MostPlayable(state, dice); };
+    const auto dicePlayable = [&](const std::vector<int>& dice) { return NaiveRules::MostPlayable(state, dice); };
     ++trials.Positions;
     trials.Entering += state.Board.BarOf(state.ToMove) > 0;
     trials.Doubles += state.Dice.size() == 4;

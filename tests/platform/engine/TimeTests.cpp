@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -24,7 +25,7 @@ class Clocks : public testing::Test {
   }
 
   /// Notes the real seconds at which each step is reached.
-  void Note(std::string what) { journal.push_back(what + " at " + std::to_string(engine.Time().Unscaled())); }
+  void Note(const std::string& what) { journal.push_back(what + " at " + std::to_string(engine.Time().Unscaled())); }
 
   const std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
   Engine engine{{.TimeSource = clock, .TimeScale = 2}};
@@ -85,8 +86,8 @@ TEST_F(Clocks, GameTimeIsScaledAndStandsStillDuringAFrame) {
 TEST(Random, ASeedRepeatsItsNumbersAndTheSystemSeedsTheRest) {
   const auto draws = [](std::optional<std::uint64_t> seed) {
     Engine engine({.RandomSeed = seed});
-    std::vector<int> numbers;
-    for (int count = 0; count < 8; ++count) numbers.push_back(engine.Random().Integer(0, 1 << 30));
+    std::vector<int> numbers(8);
+    std::ranges::generate(numbers, [&] { return engine.Random().Integer(0, 1 << 30); });
     return numbers;
   };
   EXPECT_EQ(draws(5), draws(5));

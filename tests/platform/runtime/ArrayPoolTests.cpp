@@ -27,7 +27,7 @@ TEST(ArrayPool, TheLastOwnerDestroysTheElementsAndGivesTheStorageBack) {
   const void* const storage = first.data();
 
   auto second = std::move(first);
-  first.Reset();
+  first.Reset();  // NOLINT(bugprone-use-after-move): an owner that was moved from resets as a harmless no-op
   EXPECT_EQ(element.use_count(), 2);
   second.Reset();
   EXPECT_EQ(element.use_count(), 1);
