@@ -9,7 +9,7 @@
 #include "platform/engine/Log.h"
 #include "platform/runtime/CommandLine.h"
 #include "platform/runtime/Text.h"
-#include "tests/adapter/Relay.h"
+#include "tests/support/Relay.h"
 #include "transport/packets/PacketHeader.h"
 
 namespace RavlinSocket::Adapter {
@@ -21,6 +21,7 @@ using Platform::AsBytes;
 using Platform::Channel;
 using Platform::IpAddress;
 using Platform::RemoteState;
+using Testing::Relay;
 using Platform::Role;
 using testing::ElementsAre;
 using testing::HasSubstr;
