@@ -22,6 +22,10 @@ namespace FriendWords {
 constexpr std::string_view RequestSent = "Friend Request sent.";
 }
 
+bool Listed(std::string_view container, const std::string& username) {
+  return std::ranges::count(UiDriver::Labels(container), username) > 0;
+}
+
 bool Answered() {
   const std::string message = Shown("FriendMessage");
   return !message.empty() && message != FriendsView::Searching;
@@ -96,6 +100,9 @@ Routine DemoPilot::SearchFor(Arguments step) {
   co_await WaitFor(OnTheMenu, "there was no menu to search from");
   if (_gaveUp) co_return;
   co_await Tab("FriendsTab");
+  // An empty box drops the last results and their message, so that only the answer to this search counts, also
+  // when the text is the same as before.
+  UiDriver::Type("SearchQuery", "");
   co_await Enter("SearchQuery", step.First, "typing the search " + step.First);
   co_await WaitFor(Answered, "the search never came back");
 }
@@ -106,8 +113,13 @@ Routine DemoPilot::AskToBeFriends(Arguments step) {
   if (_gaveUp || !UiDriver::IsShowing(button)) co_return;
   co_await Pause(1);
   Press(button, "asking " + step.First);
-  co_await WaitFor([] { return Shown("FriendMessage") == FriendWords::RequestSent; },
-                   "the server never said the request was sent");
+  // A quick answer from the other phone can replace the server's word before a frame has shown it; the request
+  // went through all the same when the name has moved to the sent requests or the friends.
+  const auto sent = [&username = step.First] {
+    return Shown("FriendMessage") == FriendWords::RequestSent || Listed("Sent", username) ||
+           Listed("Friends", username);
+  };
+  co_await WaitFor(sent, "the server never said the request was sent");
 }
 
 Routine DemoPilot::CancelRequest(Arguments step) {
@@ -118,6 +130,9 @@ Routine DemoPilot::CancelRequest(Arguments step) {
   co_await Pause(1);
   Press(button, "cancelling the request to " + step.First);
   co_await Pause(1.5);
+  // The server's answer rebuilds the lists and sets the page's message; a search that began before it would take that
+  // message for its own answer.
+  co_await WaitUpTo(TimeoutSeconds, [&] { return !Listed("Sent", step.First) && !UiDriver::IsShowing(button); });
 }
 
 Routine DemoPilot::AnswerRequest(std::string button, std::string username) {
@@ -135,6 +150,8 @@ Routine DemoPilot::AnswerRequest(std::string button, std::string username) {
     co_await WaitFor(isFriend, "the friend list never gained " + username);
   } else {
     co_await WaitFor(std::not_fn(isFriend), "the deleted request still made a friend of " + username);
+    // Not a friend before either: the answer has come when the request's row has gone.
+    if (!_gaveUp) co_await WaitUpTo(TimeoutSeconds, std::not_fn(Showing(rowButton)));
   }
 }
 
@@ -142,7 +159,7 @@ Routine DemoPilot::ConfirmRequest(Arguments step) { return AnswerRequest("Confir
 Routine DemoPilot::DeleteRequest(Arguments step) { return AnswerRequest("Delete", step.First); }
 
 Routine DemoPilot::WaitForSent(Arguments step) {
-  co_await WaitFor([&] { return std::ranges::count(UiDriver::Labels("Sent"), step.First) > 0; },
+  co_await WaitFor([&] { return Listed("Sent", step.First); },
                    "the request to " + step.First + " never showed under Requests Sent");
 }
 

@@ -170,6 +170,8 @@ Routine DemoPilot::PutOnTop(Arguments step) {
 Routine DemoPilot::PlayGame(Arguments step) {
   while (!GameOver() && !_gaveUp) {
     co_await PlayTurn(step);
+    // The game scene has closed under the turn: there is no game left to play.
+    if (!BoardView::Current()) co_return;
     co_await WaitUpTo(30, [] { return GameOver() || MyTurn(); });
   }
 }

@@ -1,3 +1,4 @@
+#include <climits>
 #include <thread>
 
 #include "game/core/Ids.h"
@@ -8,6 +9,7 @@
 #include "platform/net/NetworkManager.h"
 #include "platform/net/StockTransport.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/Loopback.h"
 
 namespace Mirabo::Game {
 namespace {
@@ -18,7 +20,10 @@ using Lines = std::vector<std::string>;
 
 class Match : public Testing::EngineFixture {
  protected:
-  ~Match() override { MatchController::FixedDice.clear(); }
+  ~Match() override {
+    MatchController::FixedDice.clear();
+    MatchController::StartPosition.clear();
+  }
   Match() {
     MatchController::AddTemplate(Engine().Resources());
     MatchController::FixedDice = "3,1";
@@ -69,6 +74,58 @@ TEST_F(Match, TheComputerKeepsItsPaceOnALongRunningHost) {
   EXPECT_EQ(match.SecondsLeft(), 59);
 }
 
+TEST_F(Match, AStartPositionOfExtremeCountsIsPlayedWithoutHarm) {
+  MatchController::StartPosition =
+      "2147483647,0,-1,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,1,0,-2147483648"
+      "|2147483647,-2147483648|-2147483648,14|B|-2147483648|-2147483648";
+  MatchController::FixedDice = "6,6";
+  auto& match = MatchController::StartLocal("ann");
+  for (int frame = 0; frame < 200; ++frame, Step(1)) {
+    MatchState state = StateOf(match);
+    const auto legal = Turn(state.Board, state.ToMove, state.Dice).Legal();
+    if (legal.empty()) match.Done();
+    if (!legal.empty()) match.Move(legal[0].From, legal[0].Die);
+  }
+  // White's bar never empties, so the checkers on its first point never move.
+  const MatchState state = StateOf(match);
+  std::int64_t entered = state.Board.BarOf(White);
+  for (int point = 1; point < Board::Points; ++point) entered += state.Board.CountOf(White, point);
+  EXPECT_EQ(entered, std::int64_t{INT_MAX} + 1);
+  EXPECT_EQ(state.Board.At(0), INT_MAX);
+  EXPECT_LT(state.Board.BarOf(White), INT_MAX - 20);
+  EXPECT_FALSE(match.Winner());
+}
+
+TEST_F(Match, FixedDiceAreTwoDieFacesOrElseTheDiceAreRandom) {
+  const std::pair<const char*, std::vector<int>> cases[] = {
+      {"6,6", {6, 6, 6, 6}}, {" 2 ,5", {2, 5}}, {"0,6", {4, 2}}, {"6,7", {4, 2}}, {"6", {4, 2}}, {"1,2,3", {4, 2}},
+  };
+  for (const auto& [fixed, dice] : cases) {
+    MatchController::FixedDice = fixed;
+    Engine().Random().Script({4, 2});
+    auto& match = Root().Add<MatchController>();
+    match.Begin("ann", "ann", {}, {});
+    EXPECT_EQ(StateOf(match).Dice, dice) << fixed;
+    EXPECT_EQ(match.SideOf("ann"), White);
+    EXPECT_EQ(match.SideOf("Ann"), std::nullopt);
+    match.Destroy();
+  }
+}
+
+TEST_F(Match, TheComputerPassesATurnWithoutMoves2Point6SecondsAfterTheRoll) {
+  // Black's checker on the bar finds every entry point held.
+  MatchController::StartPosition = "3,0,0,0,0,-14,0,0,0,0,0,0,0,0,0,0,0,0,2,2,2,2,2,2|0,1|0,0|W||0";
+  auto& match = MatchController::StartLocal("ann");
+  match.Move(0, 3);
+  match.Move(0, 1);
+  match.Done();
+  ASSERT_EQ(StateOf(match).ToMove, Black);
+  Step(2.59);
+  EXPECT_EQ(StateOf(match).ToMove, Black);
+  Step(0.02);
+  EXPECT_EQ(StateOf(match).ToMove, White);
+}
+
 TEST_F(Match, ThreeTimeOutsWithoutAMoveLose) {
   auto& match = Root().Add<MatchController>();
   match.Begin("ann", "bob", {}, {});
@@ -113,6 +170,8 @@ struct Marker {
 template <typename Wire>
 class NetworkedMatch : public Match {
  protected:
+  const std::string address = Testing::OwnLoopbackAddress();
+
   NetworkManager& AddPeer() {
     Node& node = Engine().PersistentRoot().AddChild("Network");
     return node.Add<NetworkManager>(node.Add<Wire>());
@@ -130,7 +189,7 @@ class NetworkedMatch : public Match {
   Connection Join(NetworkManager& host, NetworkManager& guest) {
     Connection joined;
     const auto listening = host.Server().Connected.Subscribe([&](const Connection& link) { joined = link; });
-    guest.Client().StartConnection("127.0.0.1", host.GetTransport().Port());
+    guest.Client().StartConnection(address, host.GetTransport().Port());
     Await([&] { return joined.IsActive(); });
     return joined;
   }
@@ -148,7 +207,7 @@ TYPED_TEST_SUITE(NetworkedMatch, Wires);
 
 TYPED_TEST(NetworkedMatch, ObeysOnlyTheSideToMove) {
   NetworkManager& host = this->AddPeer();
-  host.GetTransport().SetBindAddress("127.0.0.1", AddressType::IPv4);
+  host.GetTransport().SetBindAddress(this->address, AddressType::IPv4);
   if (std::is_same_v<TypeParam, StockTransport>) host.GetTransport().SetPort(0);
   ServerManager& server = host.Server();
   server.StartConnection();
@@ -218,6 +277,11 @@ TEST(AppBasics, OnlyTheFirstServerOptionCounts) {
   };
   EXPECT_EQ(address({"-server", "a", "-server", "b"}), "a");
   EXPECT_EQ(address({"-server", "", "-server", "b"}), Core::ServerAddress::Public);
+  EXPECT_EQ(address({"b", "-server"}), Core::ServerAddress::Public);
+  for (Lines arguments : {Lines{"-server"}, Lines{"-server", ""}, Lines{}}) {
+    const Engine editor({.Arguments = std::move(arguments), .InEditor = true});
+    EXPECT_EQ(Core::ServerAddress::Current(), "127.0.0.1");
+  }
 }
 
 TEST(AppBasics, IdsAreFresh) {

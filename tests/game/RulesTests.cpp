@@ -27,16 +27,7 @@ Board With(const std::map<int, int>& points) {
 class NaiveRules {
  public:
   static std::vector<std::string> FinalBoards(const MatchState& state) {
-    Position position{};
-    for (const int side : {0, 1}) {
-      position[side][25] = state.Board.BarOf(Side(side));
-      position[side][0] = state.Board.OffOf(Side(side));
-    }
-    for (int point = 0; point < 24; ++point) {
-      position[0][24 - point] = std::max(state.Board.At(point), 0);
-      position[1][point + 1] = std::max(-state.Board.At(point), 0);
-    }
-
+    const Position position = Convert(state);
     Ends ends;
     auto dice = state.Dice;
     std::ranges::sort(dice);
@@ -49,10 +40,34 @@ class NaiveRules {
     return {boards.begin(), boards.end()};
   }
 
+  /// The most of these dice that can be played, in either order.
+  static int MostPlayable(const MatchState& state, std::vector<int> dice) {
+    MatchState trial = state;
+    trial.Dice = std::move(dice);
+    Ends ends;
+    Walk(Convert(trial), static_cast<int>(trial.ToMove), trial.Dice, 0, ends);
+    std::ranges::reverse(trial.Dice);
+    Walk(Convert(trial), static_cast<int>(trial.ToMove), trial.Dice, 0, ends);
+    return static_cast<int>(ends.rbegin()->first.first);
+  }
+
  private:
   using Position = std::array<std::array<int, 26>, 2>;
   /// By dice played, then by pips played.
   using Ends = std::map<std::pair<std::size_t, int>, std::set<Position>>;
+
+  static Position Convert(const MatchState& state) {
+    Position position{};
+    for (const int side : {0, 1}) {
+      position[side][25] = state.Board.BarOf(Side(side));
+      position[side][0] = state.Board.OffOf(Side(side));
+    }
+    for (int point = 0; point < 24; ++point) {
+      position[0][24 - point] = std::max(state.Board.At(point), 0);
+      position[1][point + 1] = std::max(-state.Board.At(point), 0);
+    }
+    return position;
+  }
 
   static void Walk(const Position& position, int me, const std::vector<int>& dice, std::size_t played, Ends& ends) {
     int pips = 0;
@@ -104,6 +119,77 @@ MatchState RandomPosition(std::mt19937& random) {
     state.Board.PlaceOff(side, left);
   }
   return state;
+}
+
+/// What makes a position hard for a move generator.
+struct Trials {
+  int Positions = 0, Entering = 0, Blocked = 0, HigherDie = 0, Doubles = 0, BearingOffInContact = 0;
+};
+
+/// Whether the side to move has every checker home while an opposing checker has still to pass one of them.
+bool BearsOffInContact(const MatchState& state) {
+  const Board& board = state.Board;
+  const Side side = state.ToMove;
+  if (!board.AllHome(side) || board.BarOf(side) > 0) return false;
+  if (board.BarOf(Board::Opponent(side)) > 0) return true;
+  int rearmost = side == White ? Board::Points : -1;
+  for (int point = 0; point < Board::Points; ++point) {
+    if (board.CountOf(side, point) > 0)
+      rearmost = side == White ? std::min(rearmost, point) : std::max(rearmost, point);
+  }
+  for (int point = 0; point < Board::Points; ++point) {
+    const bool behind = side == White ? point > rearmost : point < rearmost;
+    if (behind && board.CountOf(Board::Opponent(side), point) > 0) return true;
+  }
+  return false;
+}
+
+/// Plays seeded games, each move the computer's or a random legal one, and gives every position that a turn passes
+/// through, whole rolls and part-played ones alike.
+std::vector<MatchState> PositionsFromGames(int games, std::uint32_t seed) {
+  std::mt19937 random(seed);
+  std::uniform_int_distribution die(1, 6);
+  std::vector<MatchState> positions;
+  for (int game = 0; game < games; ++game) {
+    const double wildness = std::array{0.0, 0.25, 1.0}[game % 3];
+    Board board = Board::Start();
+    for (int turns = 0; !board.Winner() && turns < 2000; ++turns) {
+      for (Turn turn{board, Side(turns % 2), die(random), die(random)};;) {
+        positions.push_back({board, turn.Side(), turn.Remaining()});
+        const auto legal = turn.Legal();
+        if (legal.empty()) break;
+        const bool wild = std::uniform_real_distribution(0.0, 1.0)(random) < wildness;
+        turn.Play(wild ? legal[random() % legal.size()] : Bot::Choose(board, turn.Side(), legal));
+      }
+    }
+  }
+  return positions;
+}
+
+TEST(Perft, AgreesWithANaiveEnumerationOnPositionsFromGames) {
+  Trials trials;
+  for (const MatchState& state : PositionsFromGames(60, 12)) {
+    const auto boards = FinalBoards(state);
+    ASSERT_EQ(boards, NaiveRules::FinalBoards(state)) << MatchState::Encode(state.Board, state.ToMove, state.Dice, 0);
+
+    const auto dicePlayable = [&](std::vector<int> dice) { return NaiveRules::MostPlayable(state, dice); };
+    ++trials.Positions;
+    trials.Entering += state.Board.BarOf(state.ToMove) > 0;
+    trials.Doubles += state.Dice.size() == 4;
+    trials.BearingOffInContact += BearsOffInContact(state);
+    if (state.Dice.size() == 2 && state.Dice[0] != state.Dice[1]) {
+      const int first = dicePlayable({state.Dice[0]}), second = dicePlayable({state.Dice[1]});
+      trials.Blocked += first == 0 || second == 0;
+      trials.HigherDie += first == 1 && second == 1 && dicePlayable(state.Dice) == 1;
+    }
+  }
+  EXPECT_GE(trials.Positions, 10'000);
+  for (const int cases :
+       {trials.Entering, trials.Blocked, trials.HigherDie, trials.Doubles, trials.BearingOffInContact}) {
+    EXPECT_GE(cases, 20) << "positions " << trials.Positions << ", entering " << trials.Entering << ", blocked "
+                         << trials.Blocked << ", higher die " << trials.HigherDie << ", doubles " << trials.Doubles
+                         << ", bearing off in contact " << trials.BearingOffInContact;
+  }
 }
 
 TEST(Perft, AgreesWithANaiveEnumeration) {
@@ -204,6 +290,14 @@ TEST(MatchState, AbsurdNumbersStayHarmless) {
   EXPECT_EQ(state.Board.BarOf(Black), INT_MAX);
   board.Apply(Black, {11, 1});
   EXPECT_EQ(board.At(10), INT_MIN);
+
+  // The whole search, the computer and the counting of boards, for either side.
+  for (const Side side : {White, Black}) {
+    MatchState position{board, side, {INT_MIN, 6, 6, INT_MAX}};
+    EXPECT_FALSE(FinalBoards(position).empty());
+    Turn turn(position.Board, side, position.Dice);
+    while (!turn.IsOver()) ASSERT_TRUE(turn.Play(Bot::Choose(position.Board, side, turn.Legal())));
+  }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "platform/net/StockTransport.h"
 #include "platform/net/Synced.h"
 #include "tests/support/Frames.h"
+#include "tests/support/Loopback.h"
 
 namespace Platform {
 namespace {
@@ -82,7 +83,7 @@ class Network : public testing::TestWithParam<Kind> {
     _host.Keep(_server.Subscribe<Note>([this](const Connection&, const Note& note) { _notes.push_back(note.Text); }));
     _host.Keep(_server.Subscribe<Ping>([this](const Connection& from, const Ping& ping) { _server.Send(from, ping); },
                                        Senders::Anyone));
-    _host.GetTransport().SetBindAddress("127.0.0.1", AddressType::IPv4);
+    _host.GetTransport().SetBindAddress(_address, AddressType::IPv4);
     _host.GetTransport().SetPort(0);
     ASSERT_TRUE(_server.StartConnection());
     Await([&] { return _server.IsStarted(); });
@@ -101,7 +102,7 @@ class Network : public testing::TestWithParam<Kind> {
 
   void Connect(Guest& guest) {
     _newest = {};
-    guest.Client.StartConnection("127.0.0.1", _host.GetTransport().Port());
+    guest.Client.StartConnection(_address, _host.GetTransport().Port());
     Await([&] { return guest.Client.IsStarted() && _newest.IsActive(); });
     guest.OnServer = _newest;
   }
@@ -133,12 +134,18 @@ class Network : public testing::TestWithParam<Kind> {
     Await([&] { return guest.Client.State() == LocalState::Stopped && !guest.OnServer.IsActive(); });
   }
 
+  static Bytes Joined(Bytes bytes, std::initializer_list<std::uint8_t> more) {
+    bytes.insert(bytes.end(), more);
+    return bytes;
+  }
+
   static Bytes Framed(const Bytes& message) {
     Bytes packet = Encode(static_cast<int>(message.size()));
     packet.insert(packet.end(), message.begin(), message.end());
     return packet;
   }
 
+  const std::string _address = Testing::OwnLoopbackAddress();
   Connection _newest;
   int _departures = 0;
   std::vector<std::string> _notes;
@@ -224,7 +231,7 @@ TEST_P(Network, AClientThatFindsNoServerStops) {
   _server.StopConnection();
   NetworkManager& lonely = AddManager(false);
   lonely.GetTransport().SetTimeoutSeconds(0.01, Role::Client);
-  ASSERT_TRUE(lonely.Client().StartConnection("127.0.0.1", _host.GetTransport().Port()));
+  ASSERT_TRUE(lonely.Client().StartConnection(_address, _host.GetTransport().Port()));
   Await([&] { return lonely.Client().State() == LocalState::Stopped; });
 }
 
@@ -317,14 +324,23 @@ TEST_P(Network, TheServerDropsWhoeverBreaksTheProtocolAndServesTheRest) {
       {"an unknown object", Framed(Encode(MessageKind::RemoteCall, 2, 0))},
       {"an unknown call", Framed(Encode(MessageKind::RemoteCall, 1, 9))},
       {"a missing argument", Framed(Encode(MessageKind::RemoteCall, 1, 0, 5))},
+      {"a number of six bytes", Framed({0x80, 0x80, 0x80, 0x80, 0x80, 0x00})},
+      {"a text longer than the message", Framed(Encode(MessageKind::RemoteCall, 1, 0, 5, 0x7FFFFFFF))},
+      {"a text that is not UTF-8", Framed(Joined(Encode(MessageKind::RemoteCall, 1, 0, 5, 2), {0xC3, 0x28}))},
   };
+  std::vector<LogEntry> logs;
+  const Subscription logging = _engine.Logged.Subscribe([&](const LogEntry& entry) { logs.push_back(entry); });
   for (const auto& [what, packet] : cases) {
     SCOPED_TRACE(what);
     Guest& rogue = Member();
     _server.AddObserver(tally, rogue.OnServer);
     Settle(rogue);
+    logs.clear();
     rogue.Manager.GetTransport().SendToServer(Channel::Reliable, packet);
     AwaitStop(rogue);
+    ASSERT_EQ(logs.size(), 1U);
+    EXPECT_EQ(logs[0].Type, LogType::Warning);
+    EXPECT_TRUE(logs[0].Message.starts_with(fmt::format("Dropping connection {}: ", rogue.OnServer.Id())));
   }
   Settle(honest);
   EXPECT_EQ(tally.Total.Get(), 0);
