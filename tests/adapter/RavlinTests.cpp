@@ -21,11 +21,11 @@ using Platform::AsBytes;
 using Platform::Channel;
 using Platform::IpAddress;
 using Platform::RemoteState;
-using Testing::Relay;
 using Platform::Role;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
+using Testing::Relay;
 using enum Platform::LocalState;
 
 bool Is(PacketType type, ByteView datagram) { return datagram[0] == static_cast<std::uint8_t>(type); }

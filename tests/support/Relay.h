@@ -3,13 +3,13 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
-#include <stop_token>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <mutex>
 #include <random>
 #include <span>
+#include <stop_token>
 #include <string>
 #include <thread>
 #include <utility>
@@ -32,17 +32,22 @@ class Relay {
 
   /// Each way alike: a share of datagrams lost, a share of the rest doubled.
   static Rule Weather(double lost, double doubled, std::uint32_t seed = 1) {
-    return [random = std::mt19937(seed), chance = std::uniform_real_distribution<>(0, 1), lost, doubled](
-               Bytes, bool) mutable { return chance(random) < lost ? 0 : chance(random) < doubled ? 2 : 1; };
+    return [random = std::mt19937(seed), chance = std::uniform_real_distribution<>(0, 1), lost, doubled](Bytes,
+                                                                                                         bool) mutable {
+      return chance(random) < lost ? 0 : chance(random) < doubled ? 2 : 1;
+    };
   }
 
   /// On a port that the system chooses.
   Relay(const Platform::EndPoint& server, Rule rule) : Relay({Platform::IpAddress::LoopbackV4(), 0}, server, rule) {}
 
   /// Each datagram that gets through is held back by a time between `least` and `most`.
-  Relay(const Platform::EndPoint& own, const Platform::EndPoint& server, Rule rule, Delay least = {},
-        Delay most = {})
-      : _server(server), _rule(std::move(rule)), _least(least), _most(most), _socket(own, {.ReceiveBufferBytes = 1 << 20}) {
+  Relay(const Platform::EndPoint& own, const Platform::EndPoint& server, Rule rule, Delay least = {}, Delay most = {})
+      : _server(server),
+        _rule(std::move(rule)),
+        _least(least),
+        _most(most),
+        _socket(own, {.ReceiveBufferBytes = 1 << 20}) {
     _receiver = std::jthread([this] { Receive(); });
     if (_most > Delay::zero()) _sender = std::jthread([this](std::stop_token stop) { SendWhenDue(stop); });
   }
