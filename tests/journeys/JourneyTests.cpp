@@ -1,5 +1,6 @@
 // Whole journeys through the real programs: a game server and one headless client a phone, each client playing a
-// script with the autopilot. Every journey has its own loopback address and data folders.
+// script with the autopilot. Every journey has its own loopback address and data folders. Some put a relay between each
+// phone and the server, to make the network bad or take it away, and some kill a phone or the server on the way.
 
 #include <fmt/core.h>
 #include <gmock/gmock.h>
