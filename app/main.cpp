@@ -94,6 +94,9 @@ int Run(const std::vector<std::string>& arguments) {
 
 }  // namespace
 
+// The system's message bus, which the window's library joins, stays connected for the life of the process by design.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+
 int main(int argc, char** argv) {
   const std::vector<std::string> arguments(argv + 1, argv + argc);
   if (HasOption(arguments, "-help")) {

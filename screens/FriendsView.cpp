@@ -116,6 +116,8 @@ std::optional<std::string> FriendsView::WantedName() const {
 }
 
 void FriendsView::Search() {
+  // A search that typing had made due would only repeat this one, and clear its rows under the finger.
+  _searchDue.reset();
   const auto name = WantedName();
   if (!name || !_listening) return;
   _parts.Results->DestroyChildren();
@@ -136,8 +138,11 @@ void FriendsView::ClearSearch() {
 }
 
 void FriendsView::OnResults(const Net::SearchResultsBroadcast& answer) {
+  const bool quiet = std::exchange(_quiet, false);
+  // An answer that was on its way when the player emptied the field would bring the rows back.
+  if (!WantedName()) return;
   _parts.Results->DestroyChildren();
-  if (!std::exchange(_quiet, false)) Say(answer.Message.value_or(""));
+  if (!quiet) Say(answer.Message.value_or(""));
   for (const auto& user : Entries(answer.Results)) Row(_parts, *_parts.Results, "Result", user).OfferFor(user.State);
 }
 

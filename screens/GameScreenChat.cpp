@@ -67,17 +67,35 @@ void GameScreen::ShowLines(const Match* match) {
   const auto& lines = match->Chat();
   const auto ownLetter = OwnLetter(*match);
   if (_bubbled && std::ranges::equal(lines, *_bubbled) && ownLetter == _ownLetter) return;
+
+  // The chat drops its oldest lines and adds new ones at the end, so the bubbles of the lines still there can stay.
+  std::size_t dropped = 0;
+  std::size_t kept = 0;
+  if (_bubbled && ownLetter == _ownLetter) {
+    const auto& shown = *_bubbled;
+    while (dropped < shown.size() &&
+           !(shown.size() - dropped <= lines.size() &&
+             std::equal(shown.begin() + static_cast<std::ptrdiff_t>(dropped), shown.end(), lines.begin()))) {
+      ++dropped;
+    }
+    kept = shown.size() - dropped;
+  }
+  if (kept == 0) {
+    _parts.Chat->DestroyChildren();
+  } else {
+    for (std::size_t bubble = 0; bubble < dropped; ++bubble) _parts.Chat->Children().front()->Destroy();
+  }
   _bubbled.emplace(lines.begin(), lines.end());
   _ownLetter = ownLetter;
 
-  _parts.Chat->DestroyChildren();
   std::string log;
-  for (const std::string& line : lines) {
+  for (std::size_t index = 0; index < lines.size(); ++index) {
+    const std::string& line = lines[index];
     const bool own = IsOwn(line, ownLetter);
     if (!log.empty()) log += '\n';
     // Whatever was said stays one literal line, so nobody can pass words off as the other player's.
     log += Platform::AlignedLine(own ? Alignment::End : Alignment::Start, WordsOf(line));
-    AddBubble(WordsOf(line), own);
+    if (index >= kept) AddBubble(WordsOf(line), own);
   }
   _parts.ChatLog->SetText(log);
   if (auto* scroll = _parts.ChatWindow->GetNode().Get<Platform::ScrollView>()) scroll->ScrollToBottom();

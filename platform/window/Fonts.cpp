@@ -186,9 +186,13 @@ Fonts::Family& Fonts::FamilyOf(FontWeight weight) {
 }
 
 float Fonts::Width(std::string_view text, Font font) {
-  float ems = 0;
-  for (const Run& run : FamilyOf(font.Weight).Runs(text)) ems += run.Ems();
-  return ems * font.Size;
+  _key.assign(1, static_cast<char>('0' + static_cast<int>(font.Weight))).append(text);
+  const Measured& measured = _widths.Get(_key, [&] {
+    float ems = 0;
+    for (const Run& run : FamilyOf(font.Weight).Runs(text)) ems += run.Ems();
+    return Measured{ems, _key.size()};
+  });
+  return measured.Ems * font.Size;
 }
 
 Bitmap Fonts::Rasterise(std::string_view text, Font font) {

@@ -6,6 +6,7 @@
 
 #include "platform/engine/ui/TextMeasure.h"
 #include "platform/window/Bitmap.h"
+#include "platform/window/BoundedCache.h"
 
 namespace Platform {
 
@@ -16,7 +17,8 @@ class Fonts final : public TextMeasure {
   Fonts();
   ~Fonts() override;
 
-  /// Throws std::runtime_error when the system has no font at all.
+  /// Throws std::runtime_error when the system has no font at all. Widths measured lately are kept: shaping is slow,
+  /// and wrapping a label asks for the same words again and again.
   float Width(std::string_view text, Font font) override;
 
   /// One line in white. The bitmap has `Margin` spare pixels on either side for glyphs that overhang, and is so high
@@ -28,7 +30,15 @@ class Fonts final : public TextMeasure {
   class Family;
   Family& FamilyOf(FontWeight weight);
 
+  struct Measured {
+    float Ems;
+    std::size_t Length;
+    std::size_t Bytes() const { return Length + 96; }
+  };
+
   std::array<std::unique_ptr<Family>, 3> _families;
+  BoundedCache<Measured> _widths{4 << 20};
+  std::string _key;
 };
 
 }  // namespace Platform

@@ -1,5 +1,7 @@
 #include "transport/connections/ConnectionManager.h"
 
+#include <algorithm>
+
 #include "util/Pool.h"
 
 namespace RavlinSocket::inline Connections {
@@ -35,6 +37,16 @@ ConnectionPtr ConnectionManager::GetConnectionAndIncreaseIndex(std::size_t& curs
   if (_connections.empty()) return nullptr;
   if (cursor >= _connections.size()) cursor = 0;
   return _connections[cursor++];
+}
+
+void ConnectionManager::GetConnectionsAndIncreaseIndex(std::size_t& cursor, std::size_t count,
+                                                       PooledVector<ConnectionPtr>& turns) const {
+  turns.clear();
+  const std::scoped_lock lock(_mutex);
+  for (count = std::min(count, _connections.size()); turns.size() < count; ++cursor) {
+    if (cursor >= _connections.size()) cursor = 0;
+    turns.push_back(_connections[cursor]);
+  }
 }
 
 ConnectionManager::Entry ConnectionManager::GetOrAdd(const EndPoint& endPoint, std::uint64_t signature,

@@ -31,6 +31,8 @@ class ConnectionManager {
 
   /// The connection at the cursor, which wraps and moves on. Null when there is none at all.
   ConnectionPtr GetConnectionAndIncreaseIndex(std::size_t& cursor) const;
+  /// The same for up to `count` connections in turn, under one lock; none twice. Replaces what `turns` held.
+  void GetConnectionsAndIncreaseIndex(std::size_t& cursor, std::size_t count, PooledVector<ConnectionPtr>& turns) const;
 
   /// For a received handshake. A known connection stays as it is, but the signature leads to it from now on.
   Entry GetOrAdd(const EndPoint& endPoint, std::uint64_t signature, Ticks nowTicks);

@@ -4,9 +4,31 @@
 
 namespace RavlinSocket::inline Connections {
 
-void ReliableChannel::Acknowledge(std::uint16_t sequence) {
+ReliableChannel::Message ReliableChannel::EnqueueSingle(std::uint32_t maximumPending, Ticks nowTicks, PacketType type,
+                                                        ByteView payload) {
+  auto message = std::allocate_shared<Datagrams>(Platform::PoolAllocator<Datagrams>(),
+                                                 Datagrams::Single(PacketHeader{type}, payload));
   const std::scoped_lock lock(_reliableLock);
-  _pendingReliableQueue.erase(sequence);
+  RefuseWhenFull(maximumPending);
+  const auto sequence = _nextOutgoingSequence++;
+  PacketHeader{type, sequence}.Write(message->BackingArray);
+  Insert(sequence, message, nowTicks);
+  return message;
+}
+
+void ReliableChannel::Insert(std::uint16_t sequence, const Message& message, Ticks nowTicks) {
+  _pendingReliableQueue.insert_or_assign(sequence, PendingReliable{message, nowTicks});
+  CountPending();
+}
+
+void ReliableChannel::Acknowledge(std::uint16_t sequence) {
+  decltype(_pendingReliableQueue)::node_type acknowledged;
+  {
+    const std::scoped_lock lock(_reliableLock);
+    acknowledged = _pendingReliableQueue.extract(sequence);
+    CountPending();
+  }
+  // The buffers go back to the pool after the lock is released.
 }
 
 std::size_t ReliableChannel::UnacknowledgedSpan() const {
@@ -16,11 +38,6 @@ std::size_t ReliableChannel::UnacknowledgedSpan() const {
     span = std::max(span, static_cast<std::uint16_t>(_nextOutgoingSequence - sequence));
   }
   return span;
-}
-
-std::size_t ReliableChannel::PendingCount() const {
-  const std::scoped_lock lock(_reliableLock);
-  return _pendingReliableQueue.size();
 }
 
 ReliableChannel::Overdue ReliableChannel::TakeOverdue(Ticks nowTicks, Ticks resendTicks, std::uint32_t maximumRetries) {
@@ -34,6 +51,7 @@ ReliableChannel::Overdue ReliableChannel::TakeOverdue(Ticks nowTicks, Ticks rese
     if (nowTicks - pending.SentTicks < resendTicks) continue;
     if (pending.Retries >= maximumRetries) {
       _pendingReliableQueue.erase(entry);
+      CountPending();
       overdue.IsExhausted = true;
       break;
     }
@@ -62,16 +80,21 @@ ReliableChannel::Arrival ReliableChannel::Receive(std::uint16_t sequence, ByteVi
 void ReliableChannel::QueueAck(std::uint16_t sequence) {
   const std::scoped_lock lock(_reliableLock);
   _pendingAcks.push_back(sequence);
+  _hasPendingAcks.store(true, std::memory_order_relaxed);
 }
 
 PooledVector<std::uint16_t> ReliableChannel::TakePendingAcks() {
+  // One that is being queued now waits for the next turn.
+  if (!_hasPendingAcks.load(std::memory_order_relaxed)) return {};
   const std::scoped_lock lock(_reliableLock);
+  _hasPendingAcks.store(false, std::memory_order_relaxed);
   return std::exchange(_pendingAcks, {});
 }
 
 void ReliableChannel::Release() {
   const std::scoped_lock lock(_reliableLock);
   _pendingReliableQueue.clear();
+  CountPending();
   _reorderBuffer.clear();
   _pendingAcks.clear();
 }
@@ -87,6 +110,7 @@ void ReliableChannel::Reset() {
   ResetInbound();
   const std::scoped_lock lock(_reliableLock);
   _pendingReliableQueue.clear();
+  CountPending();
   _nextOutgoingSequence = 0;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -29,15 +30,19 @@ class ReliableChannel {
   /// when too many are pending. A refused message, also one that `build` refuses, uses no number.
   Message Enqueue(std::uint32_t maximumPending, Ticks nowTicks, const auto& build) {
     const std::scoped_lock lock(_reliableLock);
-    if (_pendingReliableQueue.size() >= maximumPending) throw std::logic_error("Reliable backpressure limit reached.");
+    RefuseWhenFull(maximumPending);
     Message message =
         std::allocate_shared<Datagrams>(Platform::PoolAllocator<Datagrams>(), build(_nextOutgoingSequence));
-    _pendingReliableQueue[_nextOutgoingSequence++] = {message, nowTicks};
+    Insert(_nextOutgoingSequence++, message, nowTicks);
     return message;
   }
 
+  /// The same for a message of one datagram, which is built before the lock is taken and numbered under it.
+  Message EnqueueSingle(std::uint32_t maximumPending, Ticks nowTicks, PacketType type, ByteView payload);
+
   void Acknowledge(std::uint16_t sequence);
-  std::size_t PendingCount() const;
+  /// Without a lock, so that a caller waiting for room does not hold up acknowledgements.
+  std::size_t PendingCount() const { return _pendingCount.load(std::memory_order_relaxed); }
   /// How far the next message would run ahead of the oldest unacknowledged one; 0 when none is pending.
   std::size_t UnacknowledgedSpan() const;
 
@@ -50,6 +55,7 @@ class ReliableChannel {
                   PooledVector<PooledBytes>& unblocked);
 
   void QueueAck(std::uint16_t sequence);
+  /// Takes no lock when there is nothing to take.
   PooledVector<std::uint16_t> TakePendingAcks();
 
   /// Gives every buffer back.
@@ -66,13 +72,22 @@ class ReliableChannel {
     std::uint32_t Retries = 0;
   };
 
+  void RefuseWhenFull(std::uint32_t maximumPending) const {
+    if (_pendingReliableQueue.size() >= maximumPending) throw std::logic_error("Reliable backpressure limit reached.");
+  }
+  void Insert(std::uint16_t sequence, const Message& message, Ticks nowTicks);
+  /// Call it under the lock after every change of the queue.
+  void CountPending() { _pendingCount.store(_pendingReliableQueue.size(), std::memory_order_relaxed); }
+
   mutable std::mutex _reliableLock;
+  std::atomic<std::size_t> _pendingCount = 0;
   std::uint16_t _nextOutgoingSequence = 0;
   std::uint16_t _nextExpectedSequence = 0;
   NumberedMap<PendingReliable> _pendingReliableQueue;
   /// Holds messages that arrived ahead of their turn.
   NumberedMap<PooledBytes> _reorderBuffer;
   PooledVector<std::uint16_t> _pendingAcks;
+  std::atomic<bool> _hasPendingAcks = false;
 };
 
 }  // namespace RavlinSocket::inline Connections

@@ -48,8 +48,11 @@ ManagerCore::ManagerCore(std::shared_ptr<const RavlinConfig> config, std::shared
       _maximumReliableRetries(Config->Reliable.MaximumRetries),
       _isAckBatchingEnabled(Config->Reliable.AckBatchingEnabled),
       _isSegmentingEnabled(Config->MaximumSegments != RavlinConfig::DisabledMaximumSegments),
-      _segmentAssemblyTimeoutTicks(
-          _isSegmentingEnabled ? TicksFromMilliseconds(Config->SegmentAssemblyTimeoutMilliseconds) : 0),
+      _isRateLimited(Config->Security.MaximumPacketsPerSecond != SecurityConfig::DisabledMaximumPacketsPerSecond ||
+                     Config->Security.MaximumBytesPerSecond != SecurityConfig::DisabledMaximumBytesPerSecond),
+      _segmentAssemblyTimeoutTicks(_isSegmentingEnabled
+                                       ? TicksFromMilliseconds(Config->SegmentAssemblyTimeoutMilliseconds)
+                                       : UnsetSegmentAssemblyTimeoutTicks),
       _maximumUnsegmentedPayload(std::int64_t{Config->MaximumTransmissionUnit} -
                                  std::int64_t{PacketHeader::ComputeHeaderSize(PacketType::Reliable)}) {}
 

@@ -17,6 +17,8 @@ namespace RavlinSocket::inline Core {
 class ManagerCore final : public IIngressListener, public std::enable_shared_from_this<ManagerCore> {
  public:
   static constexpr auto ViolationReliableExhausted = "Connection exceeded the maximum reliable packet retry limit.";
+  /// Assemblies never expire.
+  static constexpr Ticks UnsetSegmentAssemblyTimeoutTicks = 0;
 
   ManagerCore(std::shared_ptr<const RavlinConfig> config, std::shared_ptr<const Platform::Clock> clock);
 
@@ -85,6 +87,9 @@ class ManagerCore final : public IIngressListener, public std::enable_shared_fro
   void HandleViolation(ViolationEventArgs violation);
   /// Closes the connection and says so; false when someone else had removed it first.
   bool CloseIfRegistered(const ConnectionPtr& connection);
+  /// A kick. With `canBlacklist` it also blacklists the endpoint's plain signature, which no violation asks for: the
+  /// policy blacklists the signature that the violation names.
+  void DisconnectAndBlacklist(const ConnectionPtr& connection, bool canBlacklist);
 
   // ManagerCoreLoops.cpp
   /// Visits every connection about once in each period, a few at a time so that no pass is long.
@@ -105,7 +110,7 @@ class ManagerCore final : public IIngressListener, public std::enable_shared_fro
   const std::uint32_t _maximumReliableRetries;
   const bool _isAckBatchingEnabled;
   const bool _isSegmentingEnabled;
-  /// 0 for never.
+  const bool _isRateLimited;
   const Ticks _segmentAssemblyTimeoutTicks;
   const std::int64_t _maximumUnsegmentedPayload;
 

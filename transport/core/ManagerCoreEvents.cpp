@@ -63,7 +63,12 @@ void ManagerCore::HandleViolation(ViolationEventArgs violation) {
   if (action != ViolationAction::Kick && violation.Signature != UnsetSignature) {
     Security.AddToBlacklist(violation.Signature);
   }
-  if (violation.Connection) CloseIfRegistered(violation.Connection);
+  if (violation.Connection) DisconnectAndBlacklist(violation.Connection, false);
+}
+
+void ManagerCore::DisconnectAndBlacklist(const ConnectionPtr& connection, bool canBlacklist) {
+  CloseIfRegistered(connection);
+  if (canBlacklist) Security.AddToBlacklist(Security.ComputeSignature(connection->RemoteEndPoint()));
 }
 
 bool ManagerCore::CloseIfRegistered(const ConnectionPtr& connection) {

@@ -13,17 +13,19 @@ constexpr std::size_t MaintenancePeriodMilliseconds = 50;
 void ManagerCore::VisitInTurn(std::size_t periodMilliseconds, const std::stop_token& stop, const auto& visit) {
   std::size_t cursor = 0;
   std::chrono::milliseconds pause{0};
+  PooledVector<ConnectionPtr> turns;
   while (Platform::SleepFor(pause, stop)) {
     const auto count = std::max<std::size_t>(1, Connections.Count());
     pause = std::chrono::milliseconds(std::max<std::size_t>(1, periodMilliseconds / count));
     const Ticks nowTicks = NowTicks(*_clock);
+    // One lock for the batch; a connection removed meanwhile is visited once more, and finds itself closed.
+    Connections.GetConnectionsAndIncreaseIndex(cursor, std::max<std::size_t>(1, count / periodMilliseconds), turns);
     try {
-      for (auto left = std::max<std::size_t>(1, count / periodMilliseconds); left > 0; --left) {
-        if (const auto connection = Connections.GetConnectionAndIncreaseIndex(cursor)) visit(nowTicks, connection);
-      }
+      for (const auto& connection : turns) visit(nowTicks, connection);
     } catch (...) {
       OnUnhandledException(std::current_exception());
     }
+    turns.clear();
   }
 }
 
@@ -32,7 +34,7 @@ void ManagerCore::MaintenanceLoop(TransmissionEngine& sender, const std::stop_to
     if (!PerformKeepAlive(nowTicks, connection, sender, stop)) return;
     RetransmitReliable(nowTicks, connection, sender, stop);
     TimeoutAssembledSegments(nowTicks, *connection);
-    connection->ResetInboundRateCounters(nowTicks);
+    if (_isRateLimited) connection->ResetInboundRateCounters(nowTicks);
   });
 }
 
@@ -65,7 +67,7 @@ bool ManagerCore::PerformKeepAlive(Ticks nowTicks, const ConnectionPtr& connecti
 
 void ManagerCore::RetransmitReliable(Ticks nowTicks, const ConnectionPtr& connection, TransmissionEngine& sender,
                                      const std::stop_token& stop) {
-  if (connection->State() != ConnectionState::Connected) return;
+  if (connection->State() != ConnectionState::Connected || connection->Reliable.PendingCount() == 0) return;
   const auto overdue = connection->Reliable.TakeOverdue(nowTicks, _reliableResendTicks, _maximumReliableRetries);
   for (const auto& message : overdue.Resend) {
     Counters->OnReliableResend();
@@ -78,7 +80,7 @@ void ManagerCore::RetransmitReliable(Ticks nowTicks, const ConnectionPtr& connec
 }
 
 void ManagerCore::TimeoutAssembledSegments(Ticks nowTicks, RavlinConnection& connection) const {
-  if (_segmentAssemblyTimeoutTicks == 0) return;
+  if (_segmentAssemblyTimeoutTicks == UnsetSegmentAssemblyTimeoutTicks) return;
   if (const auto reassembler = connection.Reassembler()) {
     reassembler->RemoveExpiredSegments(nowTicks, _segmentAssemblyTimeoutTicks);
   }

@@ -26,10 +26,8 @@ Future<> TransmissionEngine::SendUnreliableUnsegmentedAsync(RavlinConnection& co
 
 Future<> TransmissionEngine::SendReliableUnsegmentedAsync(RavlinConnection& connection, ByteView payload,
                                                           const std::stop_token& stop) {
-  const auto build = [&](std::uint16_t sequence) {
-    return Datagrams::Single({PacketType::Reliable, sequence}, payload);
-  };
-  const auto message = connection.Reliable.Enqueue(_config.Reliable.MaximumPending, NowTicks(_clock), build);
+  const auto message = connection.Reliable.EnqueueSingle(_config.Reliable.MaximumPending, NowTicks(_clock),
+                                                         PacketType::Reliable, payload);
   return SendDatagramsAsync(connection, *message, stop);
 }
 

@@ -8,6 +8,19 @@ namespace Platform {
 
 void Label::SetText(std::string_view text) {
   if (text == _text) return;
+  // A log that gains a line keeps all the others, which need not be measured and wrapped again.
+  _reused.clear();
+  _reusedWidth = _fittedWidth;
+  if (_fittedWidth && _fittedCounts.size() == _natural.size()) {
+    std::size_t fitted = 0;
+    std::size_t index = 0;
+    for (const std::string_view raw : Split(_text, '\n')) {
+      const auto first = _fitted.begin() + static_cast<std::ptrdiff_t>(fitted);
+      fitted += _fittedCounts[index];
+      _reused.try_emplace(std::string(raw), Shaped{_natural[index], {first, first + _fittedCounts[index]}});
+      ++index;
+    }
+  }
   _text = text;
   _natural.clear();
   _fittedWidth.reset();
@@ -32,6 +45,10 @@ void Label::Paint(const Painter& painter) {
 const std::vector<Label::Line>& Label::NaturalLines() {
   if (!_natural.empty()) return _natural;
   for (std::string_view text : Split(_text, '\n')) {
+    if (const auto found = _reused.find(std::string(text)); found != _reused.end()) {
+      _natural.push_back(found->second.Natural);
+      continue;
+    }
     const auto tagged = _style.Markup ? TakeAlignment(text) : std::nullopt;
     _natural.push_back(Measured(SingleLine(text), _style.Face, tagged.value_or(_style.Align)));
   }
@@ -41,9 +58,23 @@ const std::vector<Label::Line>& Label::NaturalLines() {
 const std::vector<Label::Line>& Label::FittedLines() {
   const float width = GetBox().Size().X;
   if (_fittedWidth == width) return _fitted;
+  const std::vector<Line>& natural = NaturalLines();
   _fittedWidth = width;
   _fitted.clear();
-  for (const Line& line : NaturalLines()) Fit(line, width);
+  _fittedCounts.clear();
+  std::size_t index = 0;
+  for (const std::string_view raw : Split(_text, '\n')) {
+    const std::size_t before = _fitted.size();
+    const auto found = _reusedWidth == width ? _reused.find(std::string(raw)) : _reused.end();
+    if (found != _reused.end()) {
+      _fitted.insert(_fitted.end(), found->second.Fitted.begin(), found->second.Fitted.end());
+    } else {
+      Fit(natural[index], width);
+    }
+    _fittedCounts.push_back(_fitted.size() - before);
+    ++index;
+  }
+  _reused.clear();
   return _fitted;
 }
 

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/engine/ui/Graphic.h"
@@ -54,11 +55,22 @@ class Label final : public Graphic {
   void Fit(const Line& line, float width);
   Line Measured(std::string_view text, Font face, Alignment align) const;
 
+  /// A line of the text as it was set, and what became of it.
+  struct Shaped {
+    Line Natural;
+    std::vector<Line> Fitted;
+  };
+
   std::string _text;
   LabelStyle _style;
   std::vector<Line> _natural;  ///< Empty when out of date.
   std::vector<Line> _fitted;
+  /// How many of `_fitted` each natural line gave.
+  std::vector<std::size_t> _fittedCounts;
   std::optional<float> _fittedWidth;
+  /// The lines of the last text, at `_reusedWidth`, until the new text has been fitted.
+  std::unordered_map<std::string, Shaped> _reused;
+  std::optional<float> _reusedWidth;
 };
 
 }  // namespace Platform

@@ -71,11 +71,13 @@ TEST_F(LayoutTest, TextGivesWayInARowAndItsHeightReachesTheCardAroundIt) {
   EXPECT_THAT(Pixels(footer), IsRect(20, 180, 360, 70));
 }
 
+struct CountingMeasure : TextMeasure {
+  float Width(std::string_view text, Font font) override { return ++Calls, FixedAdvanceMeasure().Width(text, font); }
+  int Calls = 0;
+};
+
 TEST_F(LayoutTest, AQuietFrameMeasuresNoText) {
-  struct Counting : TextMeasure {
-    float Width(std::string_view text, Font font) override { return ++Calls, FixedAdvanceMeasure().Width(text, font); }
-    int Calls = 0;
-  } measure;
+  CountingMeasure measure;
   Engine other;
   Ui counted(other, measure, rig.Clipboard());
   Node& column = other.SceneRoot().AddChild("Column").Add<Canvas>().GetNode().Add<Stack>().GetNode();
@@ -88,6 +90,37 @@ TEST_F(LayoutTest, AQuietFrameMeasuresNoText) {
   other.Frame();
   EXPECT_TRUE(counted.Draw() == first);
   EXPECT_EQ(measure.Calls, 0);
+}
+
+TEST_F(LayoutTest, ALogThatGainsALineMeasuresAndWrapsOnlyThatLine) {
+  CountingMeasure measure;
+  Engine other;
+  Ui counted(other, measure, rig.Clipboard());
+  Node& canvas = other.SceneRoot().AddChild("Canvas").Add<Canvas>().GetNode();
+  Label& log = canvas.AddChild("Log").Add<Box>(Placement::At({0, 1}, {}, {200, 0})).GetNode().Add<Label>();
+  std::vector<std::string> lines;
+  for (int line = 0; line < 100; ++line) lines.push_back("line " + std::to_string(line) + " wraps here");
+  const auto show = [&] {
+    std::string text;
+    for (const auto& line : lines) text += (text.empty() ? "" : "\n") + line;
+    log.SetText(text);
+    other.Frame();
+    return counted.Draw();
+  };
+  show();
+  ASSERT_GT(std::exchange(measure.Calls, 0), 100);
+
+  lines.erase(lines.begin());
+  lines.push_back("the new line wraps too");
+  show();
+  EXPECT_LT(measure.Calls, 30);
+  EXPECT_EQ(log.PreferredHeight(), (99 * 2 + 3) * 50) << "two lines each, and three for the new one";
+
+  // At another width, every line is fitted anew.
+  log.GetBox().SetSize({400, 0});
+  lines.push_back("one more");
+  show();
+  EXPECT_EQ(log.PreferredHeight(), (99 + 2 + 1) * 50);
 }
 
 }  // namespace
