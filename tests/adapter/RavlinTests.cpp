@@ -9,7 +9,7 @@
 #include "platform/engine/Log.h"
 #include "platform/runtime/CommandLine.h"
 #include "platform/runtime/Text.h"
-#include "tests/adapter/Relay.h"
+#include "tests/support/Relay.h"
 #include "transport/packets/PacketHeader.h"
 
 namespace RavlinSocket::Adapter {
@@ -25,6 +25,7 @@ using Platform::Role;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
+using Testing::Relay;
 using enum Platform::LocalState;
 
 bool Is(PacketType type, ByteView datagram) { return datagram[0] == static_cast<std::uint8_t>(type); }
