@@ -45,7 +45,7 @@ void ManagerCore::PendingAckLoop(TransmissionEngine& sender, std::uint32_t inter
   PooledVector<TransmissionEngine::Ack> acks;
   VisitInTurn(period, stop, [&](Ticks, const ConnectionPtr& connection) {
     const auto sequences = connection->Reliable.TakePendingAcks();
-    if (connection->State() != ConnectionState::Connected) return;
+    if (sequences.empty() || connection->State() != ConnectionState::Connected) return;
     for (const auto sequence : sequences) acks.push_back({connection, sequence});
     sender.SendAcks(acks, stop);
     acks.clear();

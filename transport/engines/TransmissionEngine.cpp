@@ -58,6 +58,7 @@ Future<> TransmissionEngine::SendAckAsync(RavlinConnection& connection, std::uin
 }
 
 void TransmissionEngine::SendAcks(std::span<const Ack> acks, const std::stop_token& stop) {
+  if (acks.empty()) return;
   if (_isLatencySimulatorEnabled) {
     for (const auto& [connection, sequence] : acks) SendAckAsync(*connection, sequence, stop);
     return;
