@@ -5,11 +5,11 @@
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <asio/io_context.hpp>
 #include <asio/ip/udp.hpp>
 #include <asio/ip/v6_only.hpp>
 #include <atomic>
+#include <cerrno>
 #include <mutex>
 #include <shared_mutex>
 
@@ -113,8 +113,8 @@ UdpSocket::SentMany UdpSocket::SendMany(std::span<const Outgoing> datagrams) {
     const auto count = std::min(datagrams.size(), MaximumBatch);
     for (std::size_t i = 0; i < count; ++i) {
       const auto& [bytes, target] = datagrams[i];
-      targets[i] = Udp::endpoint(ToNative(_local.Address.IsV6() ? target.Address.MappedToV6() : target.Address),
-                                 target.Port);
+      targets[i] =
+          Udp::endpoint(ToNative(_local.Address.IsV6() ? target.Address.MappedToV6() : target.Address), target.Port);
       pieces[i] = {const_cast<std::uint8_t*>(bytes.data()), bytes.size()};
       messages[i] = {.msg_hdr = {.msg_name = targets[i].data(),
                                  .msg_namelen = static_cast<socklen_t>(targets[i].size()),
@@ -173,8 +173,8 @@ std::size_t UdpSocket::ReceiveMany(std::span<const std::span<std::uint8_t>> buff
   std::error_code error;
   if (_native->IsReceiving) {
     do {
-      got = recvmmsg(_native->Socket.native_handle(), messages.data(), static_cast<unsigned>(capacity),
-                     MSG_WAITFORONE, nullptr);
+      got = recvmmsg(_native->Socket.native_handle(), messages.data(), static_cast<unsigned>(capacity), MSG_WAITFORONE,
+                     nullptr);
     } while (got < 0 && errno == EINTR && _native->IsReceiving);
     if (got < 0) error = std::error_code(errno, std::system_category());
   }

@@ -32,7 +32,8 @@ void IngressEngine::ReceiveLoop(std::stop_token stop) {
   // A burst costs one wake-up, and its acknowledgements go out together once it has been handled.
   PooledBytes buffer(ReceiveBufferBytes * ReceiveBatch);
   std::array<std::span<std::uint8_t>, ReceiveBatch> slots;
-  for (std::size_t i = 0; i < ReceiveBatch; ++i) slots[i] = buffer.Span().subspan(i * ReceiveBufferBytes, ReceiveBufferBytes);
+  for (std::size_t i = 0; i < ReceiveBatch; ++i)
+    slots[i] = buffer.Span().subspan(i * ReceiveBufferBytes, ReceiveBufferBytes);
   std::array<Platform::UdpSocket::Received, ReceiveBatch> received;
   _acks.reserve(ReceiveBatch);
   while (true) {
