@@ -31,11 +31,13 @@ double Median(std::vector<double> values) {
   return values[values.size() / 2];
 }
 
-void SpinUntil(const auto& condition) {
+/// Naps rather than spins: like a yardstick blocked in its socket, a waiting sender leaves its core to the threads that
+/// it waits for, of which a busy machine may have too few.
+void WaitUntil(const auto& condition) {
   const auto deadline = Clock::now() + 30s;
   while (!condition()) {
     if (Clock::now() > deadline) throw std::runtime_error("The peer stopped answering.");
-    std::this_thread::yield();
+    std::this_thread::sleep_for(1us);
   }
 }
 
@@ -137,7 +139,7 @@ class RavlinLink {
     _server.StartAsync();
     _client.StartAsync();
     _connection = _client.ConnectAsync(_server.LocalEndPoints().front()).Get();
-    SpinUntil([&] { return _connection->State() == ConnectionState::Connected; });
+    WaitUntil([&] { return _connection->State() == ConnectionState::Connected; });
   }
 
   /// As with the yardsticks, the thread that receives an echo sends the next message.
@@ -161,10 +163,10 @@ class RavlinLink {
 
   void Stream() {
     for (int sent = 0; sent < MessagesPerRound; ++sent) {
-      SpinUntil([&] { return _connection->Reliable.PendingCount() < InFlight; });
+      WaitUntil([&] { return _connection->Reliable.PendingCount() < InFlight; });
       _client.SendAsync(_connection, Payload, true).Get();
     }
-    SpinUntil([&] { return _connection->Reliable.PendingCount() == 0; });
+    WaitUntil([&] { return _connection->Reliable.PendingCount() == 0; });
   }
 
  private:

@@ -1,12 +1,15 @@
 // All that needs the system's socket library: UdpSocket, addresses as text, and name lookup.
 
 #include <fcntl.h>
+#include <sys/socket.h>
 
 #include <algorithm>
+#include <array>
 #include <asio/io_context.hpp>
 #include <asio/ip/udp.hpp>
 #include <asio/ip/v6_only.hpp>
 #include <atomic>
+#include <cerrno>
 #include <mutex>
 #include <shared_mutex>
 
@@ -42,6 +45,9 @@ EndPoint FromNative(const Udp::endpoint& endPoint) { return {FromNative(endPoint
 std::error_code Portable(const std::error_code& error) {
   return error ? std::error_code(error.value(), std::system_category()) : std::error_code();
 }
+
+/// How many datagrams one system call hands over at most; the rest of a longer batch takes further calls.
+constexpr std::size_t MaximumBatch = 64;
 
 bool HasNul(std::string_view text) { return text.find('\0') != text.npos; }
 
@@ -95,6 +101,48 @@ std::error_code UdpSocket::SendTo(std::span<const std::uint8_t> datagram, const 
   return Portable(error);
 }
 
+UdpSocket::SentMany UdpSocket::SendMany(std::span<const Outgoing> datagrams) {
+  SentMany outcome;
+#ifdef __linux__
+  std::array<Udp::endpoint, MaximumBatch> targets;
+  std::array<iovec, MaximumBatch> pieces;
+  std::array<mmsghdr, MaximumBatch> messages;
+  const std::shared_lock lock(_native->InUse);
+  const int handle = _native->Socket.native_handle();
+  while (!datagrams.empty()) {
+    const auto count = std::min(datagrams.size(), MaximumBatch);
+    for (std::size_t i = 0; i < count; ++i) {
+      const auto& [bytes, target] = datagrams[i];
+      targets[i] =
+          Udp::endpoint(ToNative(_local.Address.IsV6() ? target.Address.MappedToV6() : target.Address), target.Port);
+      pieces[i] = {const_cast<std::uint8_t*>(bytes.data()), bytes.size()};
+      messages[i] = {.msg_hdr = {.msg_name = targets[i].data(),
+                                 .msg_namelen = static_cast<socklen_t>(targets[i].size()),
+                                 .msg_iov = &pieces[i],
+                                 .msg_iovlen = 1},
+                     .msg_len = 0};
+    }
+    const int sent = sendmmsg(handle, messages.data(), static_cast<unsigned>(count), 0);
+    if (sent < 0 && errno == EINTR) continue;
+    // The one that failed is left behind, and those after it go on.
+    if (sent > 0) {
+      outcome.Count += static_cast<std::size_t>(sent);
+      datagrams = datagrams.subspan(static_cast<std::size_t>(sent));
+    } else {
+      if (!outcome.Error) outcome.Error = Portable(std::error_code(errno, std::system_category()));
+      datagrams = datagrams.subspan(1);
+    }
+  }
+#else
+  for (const auto& [bytes, target] : datagrams) {
+    const auto error = SendTo(bytes, target);
+    if (!error) ++outcome.Count;
+    if (!outcome.Error) outcome.Error = error;
+  }
+#endif
+  return outcome;
+}
+
 UdpSocket::Received UdpSocket::Receive(std::span<std::uint8_t> buffer) {
   const std::shared_lock lock(_native->InUse);
   Udp::endpoint from;
@@ -104,6 +152,49 @@ UdpSocket::Received UdpSocket::Receive(std::span<std::uint8_t> buffer) {
     size = _native->Socket.receive_from(asio::buffer(buffer.data(), buffer.size()), from, 0, error);
   if (!_native->IsReceiving) return {.Error = std::make_error_code(std::errc::operation_canceled)};
   return {size, FromNative(from), Portable(error)};
+}
+
+std::size_t UdpSocket::ReceiveMany(std::span<const std::span<std::uint8_t>> buffers, std::span<Received> results) {
+#ifdef __linux__
+  const auto capacity = std::min({buffers.size(), results.size(), MaximumBatch});
+  std::array<Udp::endpoint, MaximumBatch> senders;
+  std::array<iovec, MaximumBatch> pieces;
+  std::array<mmsghdr, MaximumBatch> messages;
+  for (std::size_t i = 0; i < capacity; ++i) {
+    pieces[i] = {buffers[i].data(), buffers[i].size()};
+    messages[i] = {.msg_hdr = {.msg_name = senders[i].data(),
+                               .msg_namelen = static_cast<socklen_t>(senders[i].capacity()),
+                               .msg_iov = &pieces[i],
+                               .msg_iovlen = 1},
+                   .msg_len = 0};
+  }
+  const std::shared_lock lock(_native->InUse);
+  int got = 0;
+  std::error_code error;
+  if (_native->IsReceiving) {
+    do {
+      got = recvmmsg(_native->Socket.native_handle(), messages.data(), static_cast<unsigned>(capacity), MSG_WAITFORONE,
+                     nullptr);
+    } while (got < 0 && errno == EINTR && _native->IsReceiving);
+    if (got < 0) error = std::error_code(errno, std::system_category());
+  }
+  if (!_native->IsReceiving) {
+    results[0] = {.Error = std::make_error_code(std::errc::operation_canceled)};
+    return 1;
+  }
+  if (got <= 0) {
+    results[0] = {.Error = error};
+    return 1;
+  }
+  for (std::size_t i = 0; i < static_cast<std::size_t>(got); ++i) {
+    senders[i].resize(messages[i].msg_hdr.msg_namelen);
+    results[i] = {messages[i].msg_len, FromNative(senders[i]), {}};
+  }
+  return static_cast<std::size_t>(got);
+#else
+  results[0] = Receive(buffers[0]);
+  return 1;
+#endif
 }
 
 void UdpSocket::StopReceiving() {

@@ -38,8 +38,27 @@ class UdpSocket {
   /// An IPv6 socket reaches an IPv4 target through its mapped address.
   std::error_code SendTo(std::span<const std::uint8_t> datagram, const EndPoint& target);
 
+  /// One datagram of a batch that goes out in a single call.
+  struct Outgoing {
+    std::span<const std::uint8_t> Bytes;
+    EndPoint Target;
+  };
+
+  struct SentMany {
+    std::size_t Count = 0;
+    /// The first failure.
+    std::error_code Error;
+  };
+
+  /// Sends each datagram as SendTo would, in few system calls. One that fails leaves the others going.
+  SentMany SendMany(std::span<const Outgoing> datagrams);
+
   /// Waits for one datagram.
   Received Receive(std::span<std::uint8_t> buffer);
+
+  /// Waits for one datagram, then takes those already waiting as well, one a buffer, in a single system call. Gives how
+  /// many results it filled: at least one, which after StopReceiving or Close is `operation_canceled`.
+  std::size_t ReceiveMany(std::span<const std::span<std::uint8_t>> buffers, std::span<Received> results);
 
   /// Ends every Receive, now and later. Sending goes on working.
   void StopReceiving();

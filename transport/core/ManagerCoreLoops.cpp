@@ -42,10 +42,13 @@ void ManagerCore::PendingAckLoop(TransmissionEngine& sender, std::uint32_t inter
                                  const std::stop_token& stop) {
   const auto period = std::clamp(intervalMilliseconds, ReliableConfig::MinimumAckBatchIntervalMilliseconds,
                                  ReliableConfig::MaximumAckBatchIntervalMilliseconds);
+  PooledVector<TransmissionEngine::Ack> acks;
   VisitInTurn(period, stop, [&](Ticks, const ConnectionPtr& connection) {
     const auto sequences = connection->Reliable.TakePendingAcks();
-    if (connection->State() != ConnectionState::Connected) return;
-    for (const auto sequence : sequences) sender.SendAckAsync(*connection, sequence, stop);
+    if (sequences.empty() || connection->State() != ConnectionState::Connected) return;
+    for (const auto sequence : sequences) acks.push_back({connection, sequence});
+    sender.SendAcks(acks, stop);
+    acks.clear();
   });
 }
 

@@ -1,9 +1,12 @@
 #include "transport/engines/IngressEngine.h"
 
+#include <array>
+
 namespace RavlinSocket::inline Transport {
 namespace {
 
 constexpr std::size_t ReceiveBufferBytes = 65'535;
+constexpr std::size_t ReceiveBatch = 16;
 
 }  // namespace
 
@@ -34,20 +37,36 @@ void IngressEngine::Guarded(const auto& work) {
 void IngressEngine::ReceiveLoop(std::stop_token stop) {
   _stop = std::move(stop);
   const std::stop_callback wake(_stop, [this] { _socket->StopReceiving(); });
-  PooledBytes buffer(ReceiveBufferBytes);
+  // A burst costs one wake-up, and its acknowledgements go out together once it has been handled.
+  PooledBytes buffer(ReceiveBufferBytes * ReceiveBatch);
+  std::array<std::span<std::uint8_t>, ReceiveBatch> slots;
+  for (std::size_t i = 0; i < ReceiveBatch; ++i)
+    slots[i] = buffer.Span().subspan(i * ReceiveBufferBytes, ReceiveBufferBytes);
+  std::array<Platform::UdpSocket::Received, ReceiveBatch> received;
+  _acks.reserve(ReceiveBatch);
   while (true) {
-    const auto [size, from, error] = _socket->Receive(buffer);
-    if (error == std::errc::operation_canceled) return;
-    if (!error) {
-      Receive(buffer.Span().first(size), from);
-    } else if (error == std::errc::message_size) {
-      Guarded([&] { _listener.ViolationOccurred({.Reason = ViolationReason::Oversized, .Details = "MessageSize"}); });
+    const auto count = _socket->ReceiveMany(slots, received);
+    for (std::size_t i = 0; i < count; ++i) {
+      const auto& [size, from, error] = received[i];
+      if (error == std::errc::operation_canceled) return;
+      if (!error) {
+        Guarded([&] { ProcessDatagram(slots[i].first(size), from); });
+      } else if (error == std::errc::message_size) {
+        Guarded([&] { _listener.ViolationOccurred({.Reason = ViolationReason::Oversized, .Details = "MessageSize"}); });
+      }
     }
+    SendAcks();
   }
 }
 
 void IngressEngine::Receive(ByteView bytes, const EndPoint& from) {
   Guarded([&] { ProcessDatagram(bytes, from); });
+  SendAcks();
+}
+
+void IngressEngine::SendAcks() {
+  Guarded([&] { _sender->SendAcks(_acks, _stop); });
+  _acks.clear();
 }
 
 void IngressEngine::ProcessDatagram(ByteView bytes, const EndPoint& from) {
@@ -165,15 +184,15 @@ void IngressEngine::DeliverOrdered(const Inbound& datagram, std::uint16_t sequen
     return _listener.ViolationOccurred(
         {datagram.From, datagram.Signature, ViolationReason::Oversized, connection, 0, ViolationReorderBufferExceeded});
   }
-  EnqueueOrSendAck(*connection, sequence);
+  EnqueueOrSendAck(connection, sequence);
   if (arrival != ReliableChannel::Arrival::InOrder) return;
   _listener.PayloadDelivered({connection, payload, true});
   for (const auto& parked : unblocked) _listener.PayloadDelivered({connection, parked, true});
 }
 
-void IngressEngine::EnqueueOrSendAck(RavlinConnection& connection, std::uint16_t sequence) {
-  if (_isAckBatchingEnabled) return connection.Reliable.QueueAck(sequence);
-  _sender->SendAckAsync(connection, sequence, _stop);
+void IngressEngine::EnqueueOrSendAck(const ConnectionPtr& connection, std::uint16_t sequence) {
+  if (_isAckBatchingEnabled) return connection->Reliable.QueueAck(sequence);
+  _acks.push_back({connection, sequence});
 }
 
 void IngressEngine::Refuse(const Inbound& datagram, ViolationReason reason, std::optional<std::string> details) {

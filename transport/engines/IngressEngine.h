@@ -69,7 +69,9 @@ class IngressEngine {
   void ProcessSegment(const Inbound& datagram, const PacketHeader& header, ByteView chunk);
   void DeliverUnreliable(const ConnectionPtr& connection, ByteView payload);
   void DeliverOrdered(const Inbound& datagram, std::uint16_t sequence, ByteView payload);
-  void EnqueueOrSendAck(RavlinConnection& connection, std::uint16_t sequence);
+  /// Without batching, the acknowledgement waits only for the rest of the burst that brought its message.
+  void EnqueueOrSendAck(const ConnectionPtr& connection, std::uint16_t sequence);
+  void SendAcks();
   /// Counts the datagram as dropped and reports it.
   void Refuse(const Inbound& datagram, ViolationReason reason, std::optional<std::string> details);
 
@@ -95,6 +97,7 @@ class IngressEngine {
   const bool _copyReceivedPayloads;
 
   std::stop_token _stop;
+  PooledVector<TransmissionEngine::Ack> _acks;
   /// When each replay key was first seen.
   std::unordered_map<std::uint64_t, Ticks> _seenHandshakes;
   EvictionTimer _handshakeEviction;

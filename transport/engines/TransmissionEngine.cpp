@@ -1,5 +1,6 @@
 #include "transport/engines/TransmissionEngine.h"
 
+#include <array>
 #include <stdexcept>
 
 namespace RavlinSocket::inline Transport {
@@ -56,6 +57,34 @@ Future<> TransmissionEngine::SendAckAsync(RavlinConnection& connection, std::uin
   return SendPacketAsync({PacketType::Ack, sequence}, {}, Address(connection), stop);
 }
 
+void TransmissionEngine::SendAcks(std::span<const Ack> acks, const std::stop_token& stop) {
+  if (acks.empty()) return;
+  if (_isLatencySimulatorEnabled) {
+    for (const auto& [connection, sequence] : acks) SendAckAsync(*connection, sequence, stop);
+    return;
+  }
+  constexpr std::size_t Batch = 64;
+  constexpr auto AckSize = PacketHeader::ComputeHeaderSize(PacketType::Ack);
+  std::array<std::array<std::uint8_t, AckSize>, Batch> built;
+  std::array<Platform::UdpSocket::Outgoing, Batch> datagrams;
+  Platform::UdpSocket* socket = nullptr;
+  std::size_t count = 0;
+  const auto flush = [&] {
+    if (count != 0) _outlet->SendManyDirect(*socket, std::span(datagrams).first(count));
+    count = 0;
+  };
+  for (const auto& [connection, sequence] : acks) {
+    const auto& target = Address(*connection);
+    auto& through = _outlet->SocketFor(target);
+    if (count == Batch || &through != socket) flush();
+    socket = &through;
+    PacketHeader{PacketType::Ack, sequence}.Write(built[count]);
+    datagrams[count] = {built[count], target};
+    ++count;
+  }
+  flush();
+}
+
 Future<> TransmissionEngine::SendKeepAliveAsync(RavlinConnection& connection, const std::stop_token& stop) {
   return SendPacketAsync({PacketType::KeepAlive}, {}, Address(connection), stop);
 }
@@ -108,6 +137,13 @@ Future<> TransmissionEngine::Outlet::SendDirectAsync(ByteView datagram, const En
   }
   Counters->OnSent(datagram.size());
   return {};
+}
+
+void TransmissionEngine::Outlet::SendManyDirect(Platform::UdpSocket& socket,
+                                                std::span<const Platform::UdpSocket::Outgoing> datagrams) const {
+  // They are all of a size.
+  const auto sent = socket.SendMany(datagrams).Count;
+  for (std::size_t i = 0; i < sent; ++i) Counters->OnSent(datagrams[i].Bytes.size());
 }
 
 }  // namespace RavlinSocket::inline Transport

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <span>
 #include <stop_token>
 
 #include "platform/runtime/UdpSocket.h"
@@ -35,6 +36,14 @@ class TransmissionEngine {
   Future<> SendDatagramsAsync(RavlinConnection& connection, const Datagrams& message, const std::stop_token& stop);
 
   Future<> SendAckAsync(RavlinConnection& connection, std::uint16_t sequence, const std::stop_token& stop);
+  /// An acknowledgement that waits to go out with others.
+  struct Ack {
+    ConnectionPtr Connection;
+    std::uint16_t Sequence;
+  };
+  /// One datagram an ack, as SendAckAsync sends them, but in few system calls. A failed send is dropped like a lost
+  /// datagram: the peer sends the message again.
+  void SendAcks(std::span<const Ack> acks, const std::stop_token& stop);
   Future<> SendKeepAliveAsync(RavlinConnection& connection, const std::stop_token& stop);
   Future<> SendDisconnectAsync(RavlinConnection& connection, const std::stop_token& stop);
 
@@ -49,6 +58,8 @@ class TransmissionEngine {
   struct Outlet {
     Platform::UdpSocket& SocketFor(const EndPoint& target) const;
     Future<> SendDirectAsync(ByteView datagram, const EndPoint& target) const;
+    /// The datagrams all go through the same socket.
+    void SendManyDirect(Platform::UdpSocket& socket, std::span<const Platform::UdpSocket::Outgoing> datagrams) const;
 
     SocketPtr Ipv4Socket;
     SocketPtr Ipv6Socket;
