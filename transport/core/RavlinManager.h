@@ -55,7 +55,8 @@ class RavlinManager {
 
   /// The payload is copied before this returns. Like ConnectAsync and DisconnectAsync it fails through its future,
   /// which is ready on return unless the latency simulator holds a datagram back.
-  Future<> SendAsync(const ConnectionPtr& connection, ByteView payload, bool isReliable, const std::stop_token& stop = {});
+  Future<> SendAsync(const ConnectionPtr& connection, ByteView payload, bool isReliable,
+                     const std::stop_token& stop = {});
 
   /// Sends the bytes without a header. Throws when not running.
   Future<> SendRawAsync(const EndPoint& target, ByteView data, const std::stop_token& stop = {});
