@@ -22,65 +22,85 @@ constexpr std::size_t SizeClass(std::size_t bytes) {
 constexpr std::size_t SizeClasses = SizeClass(BlockPool::LargestBlock) + 1;
 constexpr std::size_t ClassBytes(std::size_t sizeClass) { return BlockPool::SmallestBlock << sizeClass; }
 
-/// How many blocks a thread trades with the shared store at once. It keeps at most twice as many.
+/// How many blocks of a size travel together between a thread and the shared store. A thread keeps at most two
+/// such batches, so that a burst of returns or rents reaches the store only once a batch.
 constexpr std::size_t BatchSize(std::size_t sizeClass) {
-  return std::clamp<std::size_t>(64 * 1024 / ClassBytes(sizeClass), 1, 16);
+  return std::clamp<std::size_t>(64 * 1024 / ClassBytes(sizeClass), 1, 64);
 }
-constexpr std::size_t SharedLimit(std::size_t sizeClass) {
-  return std::min<std::size_t>(8 * 1024 * 1024 / ClassBytes(sizeClass), 16 * 1024);
+/// How many full batches the shared store keeps of a size; it frees those beyond.
+constexpr std::size_t SharedBatches(std::size_t sizeClass) {
+  return std::min<std::size_t>(8 * 1024 * 1024 / ClassBytes(sizeClass), 16 * 1024) / BatchSize(sizeClass);
 }
 
-/// Idle blocks of one size, linked through their own first bytes.
-class FreeList {
+/// An idle block, which keeps the links in its own first bytes: to the next block of its batch, and while it heads a
+/// batch in the shared store, to the next batch.
+struct Link {
+  Link* Next;
+  Link* NextBatch;
+};
+static_assert(sizeof(Link) <= BlockPool::SmallestBlock);
+
+/// A stack of idle blocks of one size.
+class Batch {
  public:
+  Batch() = default;
+  Batch(Link* top, std::size_t count) : _top(top), _count(count) {}
+
   std::size_t Count() const { return _count; }
+  Link* Top() const { return _top; }
 
   void Push(void* block) {
-    _top = new (block) Link{_top};
+    _top = new (block) Link{_top, nullptr};
     ++_count;
   }
-
+  /// Touches the block that comes next, so that its link is at hand by the next rent even when another thread
+  /// returned it.
   void* Pop() {
     --_count;
-    return std::exchange(_top, _top->Next);
+    void* const block = std::exchange(_top, _top->Next);
+    if (_top) __builtin_prefetch(_top, 1);
+    return block;
   }
-
-  void MoveTo(FreeList& other, std::size_t atMost) {
-    for (auto left = std::min(atMost, _count); left > 0; --left) other.Push(Pop());
+  void Free() {
+    while (_count > 0) ::operator delete(Pop());
   }
 
  private:
-  struct Link {
-    Link* Next;
-  };
-
   Link* _top = nullptr;
   std::size_t _count = 0;
 };
 
+/// Full batches that any thread may take, each traded whole under the lock.
 class SharedStore {
  public:
-  void Take(std::size_t sizeClass, FreeList& into, std::size_t atMost) {
+  /// A full batch, or an empty one if the store has none.
+  Batch Take(std::size_t sizeClass) {
     auto& shelf = _shelves[sizeClass];
     const std::scoped_lock lock(shelf.Mutex);
-    shelf.Blocks.MoveTo(into, atMost);
+    if (!shelf.Top) return {};
+    --shelf.Count;
+    return {std::exchange(shelf.Top, shelf.Top->NextBatch), BatchSize(sizeClass)};
   }
 
-  /// Takes so many blocks off `from`, and frees those that it has no room for.
-  void Give(std::size_t sizeClass, FreeList& from, std::size_t count) {
-    const auto remaining = from.Count() - count;
+  /// Keeps a full batch, or frees it if the store is full.
+  void Give(std::size_t sizeClass, Batch batch) {
     {
       auto& shelf = _shelves[sizeClass];
       const std::scoped_lock lock(shelf.Mutex);
-      from.MoveTo(shelf.Blocks, std::min(count, SharedLimit(sizeClass) - shelf.Blocks.Count()));
+      if (shelf.Count < SharedBatches(sizeClass)) {
+        batch.Top()->NextBatch = std::exchange(shelf.Top, batch.Top());
+        ++shelf.Count;
+        return;
+      }
     }
-    while (from.Count() > remaining) ::operator delete(from.Pop());
+    batch.Free();
   }
 
  private:
   struct Shelf {
     std::mutex Mutex;
-    FreeList Blocks;
+    Link* Top = nullptr;
+    std::size_t Count = 0;
   };
 
   std::array<Shelf, SizeClasses> _shelves;
@@ -90,26 +110,39 @@ class ThreadCache {
  public:
   ~ThreadCache() {
     for (std::size_t sizeClass = 0; sizeClass < SizeClasses; ++sizeClass) {
-      auto& blocks = _blocks[sizeClass];
-      if (blocks.Count() > 0) PerProcess<SharedStore>().Give(sizeClass, blocks, blocks.Count());
+      for (auto* const batch : {&_current[sizeClass], &_spare[sizeClass]}) {
+        if (batch->Count() == BatchSize(sizeClass)) {
+          PerProcess<SharedStore>().Give(sizeClass, std::exchange(*batch, {}));
+        } else {
+          batch->Free();
+        }
+      }
     }
   }
 
+  // The spare batch is always either empty or full, and the current one is what the thread rents from and returns to.
   void* Rent(std::size_t sizeClass) {
-    auto& blocks = _blocks[sizeClass];
-    if (blocks.Count() == 0) PerProcess<SharedStore>().Take(sizeClass, blocks, BatchSize(sizeClass));
-    return blocks.Count() > 0 ? blocks.Pop() : ::operator new(ClassBytes(sizeClass));
+    auto& current = _current[sizeClass];
+    if (current.Count() == 0) {
+      auto& spare = _spare[sizeClass];
+      current = spare.Count() > 0 ? std::exchange(spare, {}) : PerProcess<SharedStore>().Take(sizeClass);
+    }
+    return current.Count() > 0 ? current.Pop() : ::operator new(ClassBytes(sizeClass));
   }
 
   void Return(std::size_t sizeClass, void* block) {
-    auto& blocks = _blocks[sizeClass];
-    const auto batch = BatchSize(sizeClass);
-    if (blocks.Count() == 2 * batch) PerProcess<SharedStore>().Give(sizeClass, blocks, batch);
-    blocks.Push(block);
+    auto& current = _current[sizeClass];
+    if (current.Count() == BatchSize(sizeClass)) {
+      auto& spare = _spare[sizeClass];
+      if (spare.Count() > 0) PerProcess<SharedStore>().Give(sizeClass, spare);
+      spare = std::exchange(current, {});
+    }
+    current.Push(block);
   }
 
  private:
-  std::array<FreeList, SizeClasses> _blocks;
+  std::array<Batch, SizeClasses> _current;
+  std::array<Batch, SizeClasses> _spare;
 };
 
 }  // namespace
@@ -126,7 +159,7 @@ void BlockPool::Return(void* block, std::size_t bytes) noexcept {
   auto* const cache = bytes <= LargestBlock ? PerThread<ThreadCache>() : nullptr;
   if (!cache) return ::operator delete(block);
   // Lets the address sanitizer see a use after return, except in the bytes that link the block.
-  ASAN_POISON_MEMORY_REGION(static_cast<std::byte*>(block) + sizeof(void*), BlockSize(bytes) - sizeof(void*));
+  ASAN_POISON_MEMORY_REGION(static_cast<std::byte*>(block) + sizeof(Link), BlockSize(bytes) - sizeof(Link));
   cache->Return(SizeClass(bytes), block);
 }
 

@@ -35,8 +35,9 @@ TEST(ArrayPool, TheLastOwnerDestroysTheElementsAndGivesTheStorageBack) {
 }
 
 TEST(ArrayPool, BlocksReturnedOnAnotherThreadFindTheirWayBack) {
-  constexpr int Rounds = 200;
-  constexpr std::size_t InFlight = 100;
+  // Far more than the threads may keep between trips to the shared store.
+  constexpr int Rounds = 100;
+  constexpr std::size_t InFlight = 1000;
   std::vector<PooledBytes> handedOver;
   std::vector<std::unique_ptr<std::uint8_t[]>> decoys;
   std::barrier turn(2);
@@ -54,7 +55,7 @@ TEST(ArrayPool, BlocksReturnedOnAnotherThreadFindTheirWayBack) {
     turn.arrive_and_wait();
     turn.arrive_and_wait();
     // Takes the place of any block that went back to the heap, so that the heap cannot pass for the pool.
-    for (int i = 0; i < 10; ++i) decoys.push_back(std::make_unique<std::uint8_t[]>(512));
+    for (int i = 0; i < 100; ++i) decoys.push_back(std::make_unique<std::uint8_t[]>(512));
   }
   EXPECT_LT(seen.size(), 2 * InFlight);
 }
