@@ -134,7 +134,10 @@ class Pool {
     Idle::Push(std::move(value));
   }
   static void Return(Owner value) { Return(std::unique_ptr<T>(value.release())); }
-  static void ReturnAndNullifyReference(Owner& value) { Return(std::move(value)); }
+  // A moved-from owner is null, which is what the caller is left with.
+  static void ReturnAndNullifyReference(Owner& value) {
+    Return(std::move(value));  // NOLINT(clang-analyzer-cplusplus.Move)
+  }
 
  private:
   using Idle = IdleStacks<T, typename Policy::Family>;

@@ -415,7 +415,8 @@ TEST_P(JourneyTest, EndsWithTheResultsOfItsScripts) {
 
   std::map<int, std::pair<std::string, std::unique_ptr<Relay>>> relays;
   const auto serverFor = [&](int phone) {
-    if (!journey.Network) return address;
+    // A copy: every phone without a relay of its own is given the server's address.
+    if (!journey.Network) return address;  // NOLINT(performance-no-automatic-move)
     auto& [own, relay] = relays[phone];
     if (!relay) {
       const Weather& weather = *journey.Network;

@@ -10,7 +10,6 @@ namespace Mirabo::UI {
 namespace {
 
 using Net::ClientSession;
-using Net::FriendAction;
 using Platform::TextTyped;
 
 using Menu = ScreenFixture;

@@ -115,7 +115,7 @@ class ScreenFixture : public testing::Test {
   }
 
   /// The app as it starts, with what an earlier run stored under these preferences.
-  void StartPhone(std::map<std::string, std::string> preferences = {}, std::vector<std::string> arguments = {}) {
+  void StartPhone(const std::map<std::string, std::string>& preferences = {}, std::vector<std::string> arguments = {}) {
     _phone = std::make_unique<App>(_clock, _phoneFolder.Path(), std::move(arguments), LaunchLink);
     for (const auto& [key, value] : preferences) _phone->Engine.Preferences().SetText(key, value);
     Mirabo::App::InstallClient(

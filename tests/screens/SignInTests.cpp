@@ -5,7 +5,6 @@ namespace Mirabo::UI {
 namespace {
 
 using Net::ClientSession;
-using testing::ElementsAre;
 using testing::SizeIs;
 
 using SignIn = ScreenFixture;

@@ -39,7 +39,8 @@ class Relay {
   }
 
   /// On a port that the system chooses.
-  Relay(const Platform::EndPoint& server, Rule rule) : Relay({Platform::IpAddress::LoopbackV4(), 0}, server, rule) {}
+  Relay(const Platform::EndPoint& server, Rule rule)
+      : Relay({Platform::IpAddress::LoopbackV4(), 0}, server, std::move(rule)) {}
 
   /// Each datagram that gets through is held back by a time between `least` and `most`.
   Relay(const Platform::EndPoint& own, const Platform::EndPoint& server, Rule rule, Delay least = {}, Delay most = {})
@@ -49,7 +50,7 @@ class Relay {
         _most(most),
         _socket(own, {.ReceiveBufferBytes = 1 << 20}) {
     _receiver = std::jthread([this] { Receive(); });
-    if (_most > Delay::zero()) _sender = std::jthread([this](std::stop_token stop) { SendWhenDue(stop); });
+    if (_most > Delay::zero()) _sender = std::jthread([this](const std::stop_token& stop) { SendWhenDue(stop); });
   }
 
   ~Relay() { _socket.StopReceiving(); }

@@ -15,6 +15,7 @@ using testing::IsEmpty;
 
 std::vector<std::string> Numbered(std::string_view prefix, int count) {
   std::vector<std::string> texts;
+  texts.reserve(count);
   for (int number = 0; number < count; ++number) texts.push_back(fmt::format("{}{}", prefix, number));
   return texts;
 }

@@ -9,8 +9,6 @@ namespace RavlinSocket::Testing {
 namespace {
 
 using Platform::AsBytes;
-using testing::HasSubstr;
-using testing::IsEmpty;
 
 std::string ErrorOf(const Future<>& future) { return Platform::ErrorText(future.Error()); }
 

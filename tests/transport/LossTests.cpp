@@ -43,6 +43,7 @@ void Stream(RavlinManager& from, const ConnectionPtr& connection, int first, int
 
 std::vector<std::string> Expected(int count) {
   std::vector<std::string> texts;
+  texts.reserve(count);
   for (int number = 0; number < count; ++number) texts.push_back(fmt::format("{}", number));
   return texts;
 }

@@ -6,7 +6,6 @@ namespace RavlinSocket::Testing {
 namespace {
 
 using Platform::AsBytes;
-using testing::Contains;
 using testing::ElementsAre;
 using testing::IsEmpty;
 using testing::SizeIs;

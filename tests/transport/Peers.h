@@ -69,7 +69,7 @@ class Journal {
       return _answer.value_or(args.Action);
     }));
     _subscriptions.push_back(manager.UnhandledException.Subscribe(
-        [this](std::exception_ptr error) { Add(_errors, Platform::ErrorText(error)); }));
+        [this](const std::exception_ptr& error) { Add(_errors, Platform::ErrorText(error)); }));
   }
 
   std::vector<std::string> Reliable() const { return Read(_reliable); }
@@ -128,7 +128,7 @@ struct Peer {
 
 /// Connects the client to the server and waits until both sides are Connected; gives the client's connection.
 inline ConnectionPtr Connect(Peer& client, Peer& server) {
-  const auto connection = client.Manager.ConnectAsync(server.Local()).Get();
+  auto connection = client.Manager.ConnectAsync(server.Local()).Get();
   EXPECT_TRUE(WaitUntil(
       [&] { return connection->State() == ConnectionState::Connected && !server.Log.Established().empty(); }));
   return connection;

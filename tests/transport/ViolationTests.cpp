@@ -6,7 +6,6 @@ namespace RavlinSocket::Testing {
 namespace {
 
 using Platform::AsBytes;
-using testing::ElementsAre;
 using testing::IsEmpty;
 
 struct Attack {
@@ -18,7 +17,7 @@ struct Attack {
   std::size_t PacketSize;
 };
 
-std::vector<std::vector<std::uint8_t>> Repeated(std::vector<std::uint8_t> datagram, int times) {
+std::vector<std::vector<std::uint8_t>> Repeated(const std::vector<std::uint8_t>& datagram, int times) {
   return std::vector(static_cast<std::size_t>(times), datagram);
 }
 

@@ -99,6 +99,7 @@ TEST_F(LayoutTest, ALogThatGainsALineMeasuresAndWrapsOnlyThatLine) {
   Node& canvas = other.SceneRoot().AddChild("Canvas").Add<Canvas>().GetNode();
   Label& log = canvas.AddChild("Log").Add<Box>(Placement::At({0, 1}, {}, {200, 0})).GetNode().Add<Label>();
   std::vector<std::string> lines;
+  lines.reserve(100);
   for (int line = 0; line < 100; ++line) lines.push_back("line " + std::to_string(line) + " wraps here");
   const auto show = [&] {
     std::string text;

@@ -23,10 +23,12 @@ TEST(Window, HandsOnDroppedLinksAndEndsOnASignal) {
   std::string link;
   const auto listening = window.LinkOpened.Subscribe([&](const std::string& opened) { link = opened; });
 
-  // NOLINTNEXTLINE(clang-analyzer-unix.Malloc): the window frees a dropped text, as SDL asks of whoever takes it.
+  // The window frees a dropped text, as SDL asks of whoever takes it.
+  // NOLINTBEGIN(clang-analyzer-unix.Malloc)
   SDL_Event drop{.drop = {.type = SDL_DROPTEXT, .file = SDL_strdup("mirabo://add/ann\r\n")}};
   SDL_PushEvent(&drop);
   EXPECT_TRUE(window.Poll());
+  // NOLINTEND(clang-analyzer-unix.Malloc)
   EXPECT_EQ(link, "mirabo://add/ann");
 
   std::raise(SIGTERM);
