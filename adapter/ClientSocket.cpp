@@ -36,7 +36,7 @@ std::string_view NameOf(ConnectionRejectedReason reason) {
   return {};
 }
 
-void LogUnhandled(std::exception_ptr error) {
+void LogUnhandled(const std::exception_ptr& error) {
   Log::Error(fmt::format("Unhandled exception in Ravlin client transport: {0}", Platform::ErrorText(error)));
 }
 

@@ -21,7 +21,7 @@ Platform::Channel SanitizeChannel(Platform::Channel channel) {
 
 }  // namespace
 
-Ravlin::Ravlin(std::shared_ptr<const Platform::Clock> clock)
+Ravlin::Ravlin(const std::shared_ptr<const Platform::Clock>& clock)
     : _serverSocket(*this, clock), _clientSocket(*this, clock) {
   // A full packet leaves as one datagram, which any peer accepts, and may arrive as two from a peer that splits it.
   _ravlinConfig->MaximumTransmissionUnit = MaximumTransmissionUnit + ReliableHeaderBytes;

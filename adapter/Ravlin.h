@@ -19,7 +19,7 @@ class Ravlin final : public Platform::Transport {
   using Role = Platform::Role;
   using Channel = Platform::Channel;
 
-  explicit Ravlin(std::shared_ptr<const Platform::Clock> clock = Platform::Clock::System());
+  explicit Ravlin(const std::shared_ptr<const Platform::Clock>& clock = Platform::Clock::System());
 
   /// Advanced Ravlin configuration applied when starting the server or client.
   RavlinConfig& Config() { return *_ravlinConfig; }

@@ -34,7 +34,7 @@ std::optional<std::vector<EndPoint>> ParseBindEndPoints(const std::string& ipv4,
   return endPoints;
 }
 
-void LogUnhandled(std::exception_ptr error) {
+void LogUnhandled(const std::exception_ptr& error) {
   Log::Error(fmt::format("Unhandled exception in Ravlin server transport: {0}", Platform::ErrorText(error)));
 }
 

@@ -139,6 +139,7 @@ void BuildBoard(Node& root, Node& canvas) {
   Node& strip = root.AddChild("Strip");
 
   std::vector<BoardSquare*> squares;
+  squares.reserve(24 + 4);
   for (int number = 0; number < 24; ++number) squares.push_back(Point(board, number));
   for (const Pieces* side : {&White, &Black}) {
     squares.push_back(BarCounter(strip, *side));

@@ -95,6 +95,7 @@ int Run(const std::vector<std::string>& arguments) {
 }  // namespace
 
 // The system's message bus, which the window's library joins, stays connected for the life of the process by design.
+// NOLINTNEXTLINE(bugprone-reserved-identifier): the leak checker looks for this name.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
 
 int main(int argc, char** argv) {

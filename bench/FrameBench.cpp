@@ -150,6 +150,7 @@ void MeasureFrames() {
   figures.Add("draw_ms_full_chat", Milliseconds(Bench::Timed([&] { client->Frame(); })));
 
   std::vector<double> updates;
+  updates.reserve(300);
   for (int frame = 0; frame < 300; ++frame) {
     updates.push_back(Milliseconds(Bench::Timed([&] { client->GetEngine().Frame(); })));
   }

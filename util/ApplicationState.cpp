@@ -34,7 +34,7 @@ void IdeApplicationState::Quit() {
   std::exit(EXIT_SUCCESS);
 }
 
-void ApplicationStateService::UseApplicationState(std::shared_ptr<IApplicationState> applicationState) {
+void ApplicationStateService::UseApplicationState(const std::shared_ptr<IApplicationState>& applicationState) {
   auto& service = Platform::PerProcess<Service>();
   const auto previous = std::exchange(service.ApplicationState, applicationState);
   service.ApplicationStateSet.Raise(previous.get(), applicationState.get());

@@ -52,7 +52,7 @@ class IdeApplicationState : public IApplicationState {
 class ApplicationStateService {
  public:
   /// Null is allowed.
-  static void UseApplicationState(std::shared_ptr<IApplicationState> applicationState);
+  static void UseApplicationState(const std::shared_ptr<IApplicationState>& applicationState);
 
   static bool IsEditor() { return Required().IsEditor(); }
   static bool IsDevelopmentBuild() { return Required().IsDevelopment(); }

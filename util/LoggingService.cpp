@@ -18,7 +18,7 @@ struct LoggingService::State {
   Platform::Event<ILogger*> LoggerSet;
 };
 
-void LoggingService::UseLogger(std::shared_ptr<ILogger> logger) {
+void LoggingService::UseLogger(const std::shared_ptr<ILogger>& logger) {
   auto& state = Platform::PerProcess<State>();
   state.Logger = logger;
   state.Level = GetLoggerLevel(logger.get());

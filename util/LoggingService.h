@@ -38,7 +38,7 @@ class ILogger {
 class LoggingService {
  public:
   /// Null is allowed. The level is worked out here alone, from the logger's setting and the application state.
-  static void UseLogger(std::shared_ptr<ILogger> logger);
+  static void UseLogger(const std::shared_ptr<ILogger>& logger);
   /// The installed logger. Assigning to it leaves the level as it is and raises nothing.
   static std::shared_ptr<ILogger>& Logger();
   static Platform::Event<ILogger*>& LoggerSet();

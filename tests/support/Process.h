@@ -42,9 +42,9 @@ class Process {
     environment.push_back(nullptr);
 
     std::array<int, 2> ends{};
-    if (pipe2(ends.data(), O_CLOEXEC) != 0 || (_id = fork()) < 0) {
-      throw std::system_error(errno, std::generic_category(), command.front());
-    }
+    if (pipe2(ends.data(), O_CLOEXEC) != 0) throw std::system_error(errno, std::generic_category(), command.front());
+    _id = fork();
+    if (_id < 0) throw std::system_error(errno, std::generic_category(), command.front());
     if (_id == 0) {
       prctl(PR_SET_PDEATHSIG, SIGKILL);
       dup2(ends[1], STDOUT_FILENO);

@@ -23,6 +23,7 @@ Future<ConnectionPtr> ManagerCore::Connect(const EndPoint& target, const std::st
     if (Config->NatTraversal.Mode == NatTraversalMode::FullCone) {
       Launch(*run, [this, run, connection, stop] { NatPunch(*run, *connection, stop); });
     }
+    // NOLINTNEXTLINE(performance-no-automatic-move): a continuation is called as const, so it copies what it holds.
     return connection;
   });
 }

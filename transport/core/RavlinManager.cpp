@@ -52,27 +52,27 @@ std::vector<EndPoint> RavlinManager::LocalEndPoints() const { return _core->Loca
 
 // An operation that raises an event works on a copy of _core, since a handler may drop the manager.
 
-Future<> RavlinManager::StartAsync(std::stop_token stop) {
+Future<> RavlinManager::StartAsync(const std::stop_token& stop) {
   std::shared_ptr(_core)->Start(stop);
   return {};
 }
 
 Future<> RavlinManager::StopAsync() { return Bounded(_core->Stop()); }
 
-Future<ConnectionPtr> RavlinManager::ConnectAsync(const EndPoint& endPoint, std::stop_token stop) {
+Future<ConnectionPtr> RavlinManager::ConnectAsync(const EndPoint& endPoint, const std::stop_token& stop) {
   return Future<ConnectionPtr>::From([&, core = _core] { return core->Connect(endPoint, stop); });
 }
 
 Future<> RavlinManager::SendAsync(const ConnectionPtr& connection, ByteView payload, bool isReliable,
-                                  std::stop_token stop) {
+                                  const std::stop_token& stop) {
   return Future<>::From([&, core = _core] { return core->Send(*Required(connection), payload, isReliable, stop); });
 }
 
-Future<> RavlinManager::SendRawAsync(const EndPoint& target, ByteView data, std::stop_token stop) {
+Future<> RavlinManager::SendRawAsync(const EndPoint& target, ByteView data, const std::stop_token& stop) {
   return _core->SendRaw(target, data, stop);
 }
 
-Future<> RavlinManager::DisconnectAsync(const ConnectionPtr& connection, std::stop_token stop) {
+Future<> RavlinManager::DisconnectAsync(const ConnectionPtr& connection, const std::stop_token& stop) {
   return Future<>::From([&, core = _core] { return core->Disconnect(Required(connection), stop); });
 }
 

@@ -44,24 +44,25 @@ class RavlinManager {
 
   /// Binds and starts everything before it returns, and throws when no endpoint binds. Stopping the token ends the
   /// loops.
-  Future<> StartAsync(std::stop_token stop = {});
+  Future<> StartAsync(const std::stop_token& stop = {});
 
   /// Frees the ports at once; ready when the loops have ended, or after five seconds. Peers are not told. The
   /// connections, the blacklist and the counters carry over to the next start.
   Future<> StopAsync();
 
   /// Sends a handshake and gives the connection, still Pending; ConnectionEstablished tells of the answer.
-  Future<ConnectionPtr> ConnectAsync(const EndPoint& endPoint, std::stop_token stop = {});
+  Future<ConnectionPtr> ConnectAsync(const EndPoint& endPoint, const std::stop_token& stop = {});
 
   /// The payload is copied before this returns. Like ConnectAsync and DisconnectAsync it fails through its future,
   /// which is ready on return unless the latency simulator holds a datagram back.
-  Future<> SendAsync(const ConnectionPtr& connection, ByteView payload, bool isReliable, std::stop_token stop = {});
+  Future<> SendAsync(const ConnectionPtr& connection, ByteView payload, bool isReliable,
+                     const std::stop_token& stop = {});
 
   /// Sends the bytes without a header. Throws when not running.
-  Future<> SendRawAsync(const EndPoint& target, ByteView data, std::stop_token stop = {});
+  Future<> SendRawAsync(const EndPoint& target, ByteView data, const std::stop_token& stop = {});
 
   /// Tells the peer, once and unreliably, then closes the connection.
-  Future<> DisconnectAsync(const ConnectionPtr& connection, std::stop_token stop = {});
+  Future<> DisconnectAsync(const ConnectionPtr& connection, const std::stop_token& stop = {});
 
   /// Stops for good, blocking for up to five seconds. Not for handlers, which it would wait for.
   void Dispose();

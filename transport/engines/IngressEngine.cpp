@@ -47,11 +47,11 @@ void IngressEngine::ReceiveLoop(std::stop_token stop) {
   while (true) {
     const auto count = _socket->ReceiveMany(slots, received);
     for (std::size_t i = 0; i < count; ++i) {
-      const auto& [size, from, error] = received[i];
-      if (error == std::errc::operation_canceled) return;
-      if (!error) {
-        Guarded([&] { ProcessDatagram(slots[i].first(size), from); });
-      } else if (error == std::errc::message_size) {
+      const auto& datagram = received[i];
+      if (datagram.Error == std::errc::operation_canceled) return;
+      if (!datagram.Error) {
+        Guarded([&] { ProcessDatagram(slots[i].first(datagram.Size), datagram.From); });
+      } else if (datagram.Error == std::errc::message_size) {
         Guarded([&] { _listener.ViolationOccurred({.Reason = ViolationReason::Oversized, .Details = "MessageSize"}); });
       }
     }

@@ -71,7 +71,7 @@ void Layout::ArrangeChildren(const View& view, Rect area) const {
   for (const View& child : view.Children) {
     const bool stacked = view.Lineup && Flows(child);
     if (view.Scroller && Flows(child)) {
-      Scroll(view, child);
+      Scroll(view, child, area);
     } else if (child.Frame && !stacked) {
       Anchor(child, area);
     }
@@ -126,8 +126,7 @@ void Layout::Align(const View& view, const Rect& room) const {
   }
 }
 
-void Layout::Scroll(const View& view, const View& content) const {
-  const Rect area = view.Frame->Area();
+void Layout::Scroll(const View& view, const View& content, const Rect& area) const {
   if (Horizontal()) return Put(content, area, 0, area.Width);
   const float height = std::max(area.Height, Measure(content).Preferred);
   Put(content, area, -view.Scroller->Settle(height - area.Height), height);

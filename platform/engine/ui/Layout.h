@@ -34,7 +34,7 @@ class Layout {
   void Anchor(const View& view, const Rect& parent) const;
   void LineUp(const View& view, const Rect& room) const;
   void Align(const View& view, const Rect& room) const;
-  void Scroll(const View& view, const View& content) const;
+  void Scroll(const View& view, const View& content, const Rect& area) const;
   /// Puts the view's box so far from the room's left or top.
   void Put(const View& view, const Rect& room, float lead, float length) const;
   void Settle(const View& view, float pivot, float length) const;

@@ -142,6 +142,7 @@ TEST_F(PointerTest, TheWorldLiesBetweenCanvasesAndIsSeenAndHitThroughTheCamera) 
 
   const auto& items = ui.Draw().Items;
   std::vector<DrawPicture> pictures;
+  pictures.reserve(items.size());
   for (const DrawItem& item : items) pictures.push_back(std::get<DrawPicture>(item.What));
   ASSERT_EQ(pictures, (std::vector<DrawPicture>{{"back"}, {"mirrored", true}, {"top"}, {"panel"}}));
   EXPECT_THAT(items[2].Box, IsRect(290, 860, 100, 200));

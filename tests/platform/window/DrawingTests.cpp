@@ -54,7 +54,7 @@ TEST(Drawing, ATranslucentRoundedShapeHasSmoothCornersAndNoSeams) {
   std::set<int> levels;
   for (int y = 0; y < 60; ++y) {
     for (int x = 0; x < 80; ++x) {
-      ASSERT_NEAR(shot.At(10 + x, 20 + y).R, expected.At(x, y).A / 2, 2) << x << "," << y;
+      ASSERT_NEAR(shot.At(10 + x, 20 + y).R, expected.At(x, y).A / 2.0, 2) << x << "," << y;
       levels.insert(expected.At(x, y).A);
     }
   }

@@ -23,6 +23,7 @@ TEST(Window, HandsOnDroppedLinksAndEndsOnASignal) {
   std::string link;
   const auto listening = window.LinkOpened.Subscribe([&](const std::string& opened) { link = opened; });
 
+  // NOLINTNEXTLINE(clang-analyzer-unix.Malloc): the window frees a dropped text, as SDL asks of whoever takes it.
   SDL_Event drop{.drop = {.type = SDL_DROPTEXT, .file = SDL_strdup("mirabo://add/ann\r\n")}};
   SDL_PushEvent(&drop);
   EXPECT_TRUE(window.Poll());
