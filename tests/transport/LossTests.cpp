@@ -1,6 +1,8 @@
 #include <fmt/core.h>
 #include <gmock/gmock.h>
 
+#include <array>
+#include <string>
 #include <thread>
 
 #include "tests/transport/Peers.h"
@@ -33,10 +35,39 @@ void Worsen(RavlinConfig& config) {
   simulator.OutOfOrderExtraDelayMilliseconds = 40;
 }
 
-/// Sends the numbered messages in order, waiting for room in the window as a caller would.
-void Stream(RavlinManager& from, const ConnectionPtr& connection, int first, int end) {
+constexpr std::array ReasonNames{"Timeout",   "PeerDisconnect", "ReliableExhausted", "Oversized",
+                                 "RateLimit", "Malformed",      "UnknownPacket"};
+constexpr std::array StateNames{"Pending", "Connected", "Disconnecting", "Disconnected"};
+
+/// What one side has been through, so that a failure explains itself: its connection's state, every violation with
+/// its reason and details, and every closure and failure.
+std::string Account(std::string_view side, const Peer& peer, const ConnectionPtr& connection) {
+  auto text = fmt::format("{}: connection {}, {} received in order", side,
+                          StateNames.at(static_cast<std::size_t>(connection->State())), peer.Log.Reliable().size());
+  for (const auto& violation : peer.Log.Violations()) {
+    text += fmt::format("; violation {} ({})", ReasonNames.at(static_cast<std::size_t>(violation.Reason)),
+                        violation.Details.value_or("no details"));
+  }
+  if (const auto closed = peer.Log.Closed().size()) text += fmt::format("; {} closed", closed);
+  if (const auto failed = peer.Log.Failed(); !failed.empty()) {
+    text += fmt::format("; {} failed, the last for reason {} ({})", failed.size(),
+                        static_cast<int>(failed.back().Reason), failed.back().Message.value_or("no message"));
+  }
+  for (const auto& error : peer.Log.Errors()) text += fmt::format("; error {}", error);
+  return text + "\n";
+}
+
+/// Sends the numbered messages in order, waiting for room in the window as a caller would. The count of pending
+/// messages alone does not keep the peer's reorder buffer within its cap: while one message is lost again and again,
+/// those after it are acknowledged and forgotten, so the sender runs on and the peer parks them all. Keeping the span
+/// from the oldest unacknowledged message to the next one within the cap does, for the peer can have parked only
+/// messages inside that span.
+void Stream(RavlinManager& from, const ConnectionPtr& connection, int first, int end, const auto& account) {
+  const auto hasRoom = [&] {
+    return connection->Reliable.PendingCount() < Window && connection->Reliable.UnacknowledgedSpan() < Window;
+  };
   for (int number = first; number < end; ++number) {
-    ASSERT_TRUE(WaitUntil([&] { return connection->Reliable.PendingCount() < Window; }, 60s));
+    ASSERT_TRUE(WaitUntil(hasRoom, 60s)) << "no room for " << number << "\n" << account();
     from.SendAsync(connection, AsBytes(fmt::format("{}", number)), true).Get();
   }
 }
@@ -56,9 +87,10 @@ TEST(LossyLink, DeliversEveryReliableMessageOnceAndInOrderBothWaysAcrossTheWrap)
 
   // Up to just short of the wrap on a clean link, then on past it through a bad one.
   constexpr int BeforeWrap = 65'536 - 300, Total = 65'536 + 300;
+  const auto account = [&] { return Account("server", server, back) + Account("client", client, there); };
   const auto both = [&](int first, int end) {
-    std::thread other([&] { Stream(server.Manager, back, first, end); });
-    Stream(client.Manager, there, first, end);
+    std::thread other([&] { Stream(server.Manager, back, first, end, account); });
+    Stream(client.Manager, there, first, end, account);
     other.join();
   };
   both(0, BeforeWrap);
@@ -66,13 +98,14 @@ TEST(LossyLink, DeliversEveryReliableMessageOnceAndInOrderBothWaysAcrossTheWrap)
   Worsen(*client.Config);
   both(BeforeWrap, Total);
 
-  EXPECT_TRUE(WaitUntil([&] { return server.Log.Reliable().size() >= Total; }, 60s));
-  EXPECT_TRUE(WaitUntil([&] { return client.Log.Reliable().size() >= Total; }, 60s));
+  EXPECT_TRUE(WaitUntil([&] { return server.Log.Reliable().size() >= Total; }, 60s)) << account();
+  EXPECT_TRUE(WaitUntil([&] { return client.Log.Reliable().size() >= Total; }, 60s)) << account();
   // Compared whole, so that a message twice or out of place shows where.
   EXPECT_TRUE(server.Log.Reliable() == Expected(Total));
   EXPECT_TRUE(client.Log.Reliable() == Expected(Total));
-  EXPECT_EQ(there->State(), ConnectionState::Connected);
-  EXPECT_TRUE(server.Log.Violations().empty());
+  EXPECT_EQ(there->State(), ConnectionState::Connected) << account();
+  EXPECT_EQ(back->State(), ConnectionState::Connected) << account();
+  EXPECT_TRUE(server.Log.Violations().empty() && client.Log.Violations().empty()) << account();
 }
 
 }  // namespace
