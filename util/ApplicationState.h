@@ -34,6 +34,8 @@ class IdeApplicationState : public IApplicationState {
   IdeApplicationState();
 
   FocusChangeEvent& FocusChanged() override { return _focusChanged; }
+  /// True once `Quit` is called, or once the process's exit handlers reach the one that the first state registered:
+  /// those registered later, and the destructors of statics made later, still run while it reads false.
   bool IsQuitting() const override;
   bool IsPlaying() const override { return !IsQuitting(); }
   /// Ends the process with exit code 0.

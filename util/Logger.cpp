@@ -3,8 +3,8 @@
 #include <fmt/core.h>
 
 #include "platform/runtime/StackTrace.h"
+#include "platform/runtime/TypeName.h"
 #include "util/ApplicationState.h"
-#include "util/TypeName.h"
 
 namespace Brevon::Logging {
 
@@ -35,12 +35,13 @@ void Logger<>::LogError(const std::type_info& type, std::string_view message, st
 std::string Logger<>::GetLogMessagePrefix(std::string_view methodName) { return fmt::format("[{}]: ", methodName); }
 
 std::string Logger<>::GetLogMessagePrefix(const std::type_info& outerType, std::string_view methodName) {
-  return fmt::format("[{}::{}]: ", SimpleTypeName(outerType), methodName);
+  return fmt::format("[{}::{}]: ", Platform::SimpleTypeName(outerType), methodName);
 }
 
 std::string Logger<>::GetLogMessagePrefix(const std::type_info& outerType, const std::type_info& innerType,
                                           std::string_view methodName) {
-  return fmt::format("[{}<{}>::{}]: ", SimpleTypeName(outerType), SimpleTypeName(innerType), methodName);
+  return fmt::format("[{}<{}>::{}]: ", Platform::SimpleTypeName(outerType), Platform::SimpleTypeName(innerType),
+                     methodName);
 }
 
 bool Logger<>::DisableUnconditionalDevelopmentStacktrace() {

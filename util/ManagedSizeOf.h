@@ -4,8 +4,8 @@
 
 #include <type_traits>
 
+#include "platform/runtime/TypeName.h"
 #include "util/Logger.h"
-#include "util/TypeName.h"
 
 namespace Brevon::Performance {
 
@@ -24,7 +24,7 @@ class ManagedSizeOf {
     if (std::is_trivially_copyable_v<T0>) return sizeof(T0);
     Logging::Logger<>::LogError(
         typeid(ManagedSizeOf),
-        fmt::format("Type [{}] caused an exception: [{}].", FullTypeName(typeid(T0)), "It has no native layout"),
+        fmt::format("Type [{}] caused an exception: [{}].", Platform::TypeName(typeid(T0)), "It has no native layout"),
         __func__);
     return 0;
   }

@@ -7,9 +7,9 @@
 #include <stdexcept>
 #include <utility>
 
+#include "platform/runtime/TypeName.h"
 #include "util/CopyOrMove.h"
 #include "util/Logger.h"
-#include "util/TypeName.h"
 
 namespace Brevon::Types {
 
@@ -52,8 +52,8 @@ class VanticQueue {
 
   /// Throws when the queue is empty.
   const T0& Peek() const {
-    if (_written == 0) throw std::runtime_error(fmt::format("Queue of type {} is empty.", SimpleTypeName(typeid(T0))));
-    return _collection[_read];
+    if (_written > 0) return _collection[_read];
+    throw std::runtime_error(fmt::format("Queue of type {} is empty.", Platform::SimpleTypeName(typeid(T0))));
   }
 
   bool TryPeek(T0& result) const {

@@ -1,14 +1,12 @@
 #include "platform/net/Broadcast.h"
 
-#include <cxxabi.h>
 #include <fmt/core.h>
 
-#include <cstdlib>
-#include <memory>
 #include <mutex>
 
 #include "platform/engine/Log.h"
 #include "platform/runtime/Text.h"
+#include "platform/runtime/TypeName.h"
 
 namespace Platform {
 namespace {
@@ -32,9 +30,7 @@ std::uint16_t Hash(std::string_view name) {
 }  // namespace
 
 std::string FullTypeName(const std::type_info& type) {
-  const std::unique_ptr<char, decltype(&std::free)> readable(
-      abi::__cxa_demangle(type.name(), nullptr, nullptr, nullptr), &std::free);
-  std::string name = readable ? readable.get() : type.name();
+  std::string name = TypeName(type);
   for (auto at = name.find("::"); at != std::string::npos; at = name.find("::", at)) name.erase(at, 1)[at] = '.';
   return name;
 }

@@ -32,6 +32,7 @@ TEST_F(Logs, TheKindOfBuildSetsTheLevelWhenALoggerIsInstalled) {
   };
   Lines before = {"I i", "W w", "E e"};
   for (const auto& [build, expected] : cases) {
+    // A new build leaves the level as it was until the logger is installed again.
     ApplicationStateService::UseApplicationState(build);
     LogOneOfEach();
     EXPECT_EQ(TakeLog(), std::exchange(before, expected));

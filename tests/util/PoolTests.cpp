@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "util/CollectionPools.h"
 #include "util/Pool.h"
 
 namespace Brevon::Performance {
@@ -51,6 +54,28 @@ TEST(Pool, ObjectsKeepTheirStateAndListsOnlyTheirStorage) {
   EXPECT_EQ(list, nullptr);
   ListPool<int>::ReturnAndNullifyReference(list);
   EXPECT_GE(ListPool<int>::Rent()->capacity(), 500);
+}
+
+TEST(Pool, RingBuffersAndFastQueuesComeBackEmptyWithTheStorageTheyHadGrownTo) {
+  using Element = std::shared_ptr<int>;
+  const auto element = std::make_shared<int>();
+  auto ring = RingBufferPool<Element>::Rent();
+  auto queue = VanticQueuePool<Element>::Rent();
+  EXPECT_EQ(ring->Capacity(), 60);
+  EXPECT_EQ(queue->Capacity(), 4);
+
+  ring->Initialize(100);
+  ring->Add(element);
+  for (int i = 0; i < 5; ++i) queue->Enqueue(element);
+  ring.reset();
+  queue.reset();
+  EXPECT_EQ(element.use_count(), 1);
+
+  ring = RingBufferPool<Element>::Rent();
+  queue = VanticQueuePool<Element>::Rent();
+  EXPECT_EQ(ring->Count() + queue->Count(), 0);
+  EXPECT_EQ(ring->Capacity(), 100);
+  EXPECT_EQ(queue->Capacity(), 8);
 }
 
 TEST(Pool, OverflowGoesToOtherThreadsAndThenIsDropped) {

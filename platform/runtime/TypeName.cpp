@@ -1,13 +1,13 @@
-#include "util/TypeName.h"
+#include "platform/runtime/TypeName.h"
 
 #include <cxxabi.h>
 
 #include <cstdlib>
 #include <memory>
 
-namespace Brevon {
+namespace Platform {
 
-std::string FullTypeName(const std::type_info& type) {
+std::string TypeName(const std::type_info& type) {
   const std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, nullptr),
                                                     std::free);
   return name ? name.get() : type.name();
@@ -16,7 +16,7 @@ std::string FullTypeName(const std::type_info& type) {
 std::string SimpleTypeName(const std::type_info& type) {
   std::string name;
   int depth = 0;
-  for (const char letter : FullTypeName(type)) {
+  for (const char letter : TypeName(type)) {
     if (letter == '<') ++depth;
     if (depth == 0) name += letter;
     if (letter == '>') --depth;
@@ -25,4 +25,4 @@ std::string SimpleTypeName(const std::type_info& type) {
   return scope == std::string::npos ? name : name.substr(scope + 1);
 }
 
-}  // namespace Brevon
+}  // namespace Platform
