@@ -29,7 +29,7 @@ class DemoPilot final : public Platform::Component {
   /// Shortens the pauses of the account and friends steps to a tenth.
   bool SprintSetup = false;
 
-  /// The first script given after "-demo", or the empty text.
+  /// The first argument after a "-demo" that is not blank, without the white space around it; else the empty text.
   static std::string ReadDemoArgument(std::span<const std::string> arguments);
 
   /// Ends after the first step that fails, or else with a summary of what the screens show.

@@ -23,6 +23,8 @@ namespace {
 
 constexpr double ThrowSeconds = 3;
 constexpr double AnswerSeconds = 5;
+/// How long a whole game waits for the other side's turn before its next turn waits on its own.
+constexpr double OtherTurnSeconds = 30;
 constexpr double ChatShare = 0.4;
 
 bool DiceSettled() { return !BoardView::Current() || !BoardView::Current()->Rolling(); }
@@ -39,10 +41,10 @@ bool PlayOneMove() {
   return false;
 }
 
-/// `wanted` is a side's letter and a count, as in "W3".
+/// `wanted` is a side's letter and a count, as in "W3"; any letter but "B" stands for White.
 bool Barred(std::string_view wanted) {
   if (wanted.empty()) return false;
-  const auto count = Platform::ParseInteger(wanted.substr(1));
+  const auto count = Platform::ParseInteger(wanted.substr(Platform::FirstCharacter(wanted).Bytes));
   const auto state = MatchState::Decode(Position());
   return count && state && state->Board.BarOf(wanted.front() == 'B' ? Side::Black : Side::White) == *count;
 }
@@ -172,7 +174,7 @@ Routine DemoPilot::PlayGame(Arguments step) {
     co_await PlayTurn(step);
     // The game scene has closed under the turn: there is no game left to play.
     if (!BoardView::Current()) co_return;
-    co_await WaitUpTo(30, [] { return GameOver() || MyTurn(); });
+    co_await WaitUpTo(OtherTurnSeconds, [] { return GameOver() || MyTurn(); });
   }
 }
 

@@ -18,7 +18,9 @@ bool Click(std::string_view objectName);
 
 /// Replaces the field's text and ends the edit. False without such a field.
 bool Type(std::string_view fieldName, const std::string& text);
+/// Gives the field the focus, as a tap on it would. False without such a field.
 bool Focus(std::string_view fieldName);
+/// Nothing without such a field.
 Platform::TextField* Field(std::string_view fieldName);
 
 /// Nothing without such a label.

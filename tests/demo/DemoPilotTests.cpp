@@ -61,6 +61,7 @@ TEST_F(DemoPilotTest, PausesInGameTimeAndWaitsInRealTime) {
     std::string Script;
     std::string Result;
     double Seconds;
+    bool Sprint = false;
   } cases[] = {
       // Each step and the summary begin with 1.5 seconds of game time.
       {"wait:4", "still on the loading screen - ", (1.5 + 4 + 1.5) / 4},
@@ -75,9 +76,12 @@ TEST_F(DemoPilotTest, PausesInGameTimeAndWaitsInRealTime) {
       {"pace:0;wait-record:3", "gave up - a record is written wins-losses, not '3'", 1.5 / 4},
       {"pace:0;die:x", "gave up - there was no die x to put on top", 1.5 / 4},
       {"pace:0;undo", "gave up - undo was asked for before anything had been played", 1.5 / 4},
+      // Sprinting shortens the pauses of the account and friends steps alone.
+      {"wait:1;resume", "gave up - neither the menu nor a board appeared", (1.5 + 1 + 0.15) / 4 + 20, true},
   };
   for (const auto& test : cases) {
     pilot.StepSeconds = 1.5;
+    pilot.SprintSetup = test.Sprint;
     const auto [result, seconds] = Play(test.Script);
     EXPECT_EQ(result, test.Result) << test.Script;
     EXPECT_NEAR(seconds, test.Seconds, 2 * FrameSeconds) << test.Script;
