@@ -3,6 +3,7 @@
 #include <fmt/core.h>
 
 #include <set>
+#include <stdexcept>
 
 #include "tests/transport/Peers.h"
 
@@ -156,6 +157,23 @@ TEST(ReorderBuffer, AcknowledgesOnlyWhatItDeliversParksOrHasSeen) {
   sender.Send(Reliable(4, "e"), server.Local());
   EXPECT_TRUE(WaitUntil([&] { return server.Log.Reliable().size() == 5; }));
   EXPECT_THAT(server.Log.Reliable(), ElementsAre("a", "b", "c", "d", "e"));
+}
+
+TEST(Delivery, AHandlerThatThrowsCostsNoMessageBehindIt) {
+  Peer server(Settings(OwnAddress(false)));
+  const auto failing = server.Manager.PacketReceived.Subscribe([](const PacketReceivedEventArgs& packet) {
+    if (Platform::AsText(packet.Payload) == "boom") throw std::runtime_error("handler failed");
+  });
+  RawPeer sender(server.Local().Address);
+  sender.Handshake(server.Local());
+
+  // The parked message is acknowledged already, so it must come out behind the one whose handler throws.
+  sender.Send(Reliable(1, "parked"), server.Local());
+  sender.Send(Reliable(0, "boom"), server.Local());
+  sender.Send(Reliable(2, "next"), server.Local());
+  ASSERT_TRUE(WaitUntil([&] { return server.Log.Reliable().size() == 3; }));
+  EXPECT_THAT(server.Log.Reliable(), ElementsAre("boom", "parked", "next"));
+  EXPECT_THAT(server.Log.Errors(), ElementsAre("handler failed"));
 }
 
 }  // namespace
