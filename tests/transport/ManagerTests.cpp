@@ -193,6 +193,42 @@ TEST_P(TwoManagers, ADisabledResponderIgnoresProbesAndChallenges) {
   EXPECT_EQ(first->front(), 3);
 }
 
+TEST(OversizedUnreliablePayloads, FollowTheSegmentMode) {
+  const std::string large(2500, 'U');
+  const struct {
+    UnreliableSegmentMode Mode;
+    std::string Error;
+    bool IsSentReliably;
+  } cases[] = {
+      {UnreliableSegmentMode::Disabled,
+       "Unreliable payload (2500 bytes) exceeds the MTU-based limit (1197 bytes). "
+       "Set UnreliableSegmentMode or reduce payload size.",
+       false},
+      {UnreliableSegmentMode::SegmentUnreliable, "", false},
+      {UnreliableSegmentMode::SegmentReliable, "", true},
+  };
+  for (const auto& [mode, error, isSentReliably] : cases) {
+    auto config = Settings(OwnAddress(false));
+    config->MaximumSegments = 10;
+    config->UnreliableSegmentMode = mode;
+    Peer server(config), client(config);
+    std::vector<bool> sent;
+    const auto reported = client.Manager.PacketSent.Subscribe(
+        [&](const PacketSentEventArgs& packet) { sent.push_back(packet.IsReliable); });
+    const auto connection = Connect(client, server);
+
+    const auto sending = client.Manager.SendAsync(connection, AsBytes(large), false);
+    if (!error.empty()) {
+      EXPECT_EQ(Platform::ErrorText(sending.Error()), error);
+      EXPECT_THAT(sent, IsEmpty());
+      continue;
+    }
+    EXPECT_THAT(sent, ElementsAre(isSentReliably));
+    const auto arrived = [&] { return isSentReliably ? server.Log.Reliable() : server.Log.Unreliable(); };
+    EXPECT_TRUE(WaitUntil([&] { return arrived() == std::vector{large}; }));
+  }
+}
+
 TEST(DualStack, AnIpv6WildcardStandsBesideAnIpv4SocketOnOnePort) {
   std::uint16_t port = 0;
   {
