@@ -2,10 +2,13 @@
 #include <gmock/gmock.h>
 
 #include <array>
+#include <optional>
+#include <set>
 #include <string>
 #include <thread>
 
 #include "tests/transport/Peers.h"
+#include "transport/diagnostics/LatencySimulator.h"
 
 namespace RavlinSocket::Testing {
 namespace {
@@ -77,6 +80,40 @@ std::vector<std::string> Expected(int count) {
   texts.reserve(count);
   for (int number = 0; number < count; ++number) texts.push_back(fmt::format("{}", number));
   return texts;
+}
+
+TEST(LatencySimulator, DrawsLossAndDelaysWithinTheirBounds) {
+  const struct {
+    double Loss;
+    std::uint32_t Base, Jitter;
+    double Reorder;
+    std::uint32_t Extra;
+    /// The shortest and longest delay that the draws must reach; none for a datagram always lost.
+    std::optional<std::pair<int, int>> Range;
+  } cases[] = {
+      {1.0, 50, 10, 1.0, 10, std::nullopt},       {0.0, 50, 0, 0.0, 100, std::pair{50, 50}},
+      {0.0, 50, 10, 0.0, 100, std::pair{50, 59}}, {0.0, 50, 0, 1.0, 10, std::pair{50, 59}},
+      {0.0, 0, 0, 1.0, 0, std::pair{0, 0}},
+  };
+  for (const auto& [loss, base, jitter, reorder, extra, range] : cases) {
+    LatencySimulatorConfig config;
+    config.PacketLossChance = loss;
+    config.BaseLatencyMilliseconds = base;
+    config.JitterMilliseconds = jitter;
+    config.ReorderChance = reorder;
+    config.OutOfOrderExtraDelayMilliseconds = extra;
+    const LatencySimulator simulator(config);
+    // Each of ten values is missed by a thousand draws with a chance of 1e-45.
+    std::set<std::int64_t> delays;
+    for (int draw = 0; draw < 1000; ++draw) {
+      const auto delay = simulator.DrawDelay();
+      if (delay) delays.insert(delay->count());
+      EXPECT_EQ(delay.has_value(), range.has_value());
+    }
+    if (!range) continue;
+    EXPECT_EQ(*delays.begin(), range->first) << base << " " << jitter << " " << extra;
+    EXPECT_EQ(*delays.rbegin(), range->second) << base << " " << jitter << " " << extra;
+  }
 }
 
 TEST(LossyLink, DeliversEveryReliableMessageOnceAndInOrderBothWaysAcrossTheWrap) {
