@@ -65,12 +65,18 @@ TEST_P(TwoManagers, DisconnectClosesBothSidesAndTheServerHearsAPeerDisconnect) {
 
 TEST_P(TwoManagers, ASilentPeerTimesOutAfterKeepAlivesGoUnanswered) {
   const auto clock = std::make_shared<Platform::ManualClock>();
-  Peer server(Own(), clock);
+  auto config = Own();
+  config->EnableTelemetry = true;
+  Peer server(config, clock);
   auto client = std::make_unique<Peer>(Own(), clock);
   Connect(*client, server);
   client.reset();
 
+  // Silent for exactly the time-out is still alive, and gets a keep-alive.
+  const auto sent = server.Manager.Telemetry().PacketsOut();
   clock->Advance(15s);
+  ASSERT_TRUE(WaitUntil([&] { return server.Manager.Telemetry().PacketsOut() > sent; }));
+  EXPECT_THAT(server.Log.Closed(), IsEmpty());
   clock->Advance(1ms);
   ASSERT_TRUE(WaitUntil([&] { return !server.Log.Violations().empty(); }));
   EXPECT_THAT(server.Log.Closed(), SizeIs(1));
