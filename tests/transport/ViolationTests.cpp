@@ -123,6 +123,18 @@ TEST_P(Misbehaviour, IsOnlyKickedOrLetPassWhenTheHandlerSaysSo) {
   ExpectUnharmed();
 }
 
+TEST(Violations, AnAnswerOutsideTheKnownActionsKicksAndBlacklists) {
+  Peer server(Settings(OwnAddress(false)));
+  server.Log.Answer(static_cast<ViolationAction>(-1));
+  RawPeer attacker(server.Local().Address);
+  attacker.Handshake(server.Local());
+  attacker.Send({200}, server.Local());
+  ASSERT_TRUE(WaitUntil([&] { return server.Log.Closed().size() == 1; }));
+  attacker.Send({3, 4, 4, 4, 4}, server.Local());
+  ASSERT_TRUE(WaitUntil([&] { return !server.Log.Failed().empty(); }));
+  EXPECT_EQ(server.Log.Failed().front().Reason, ConnectionRejectedReason::Blacklisted);
+}
+
 TEST(Handshakes, AReplayIsRefusedUnlessReplayProtectionIsOff) {
   for (const bool isProtected : {true, false}) {
     auto config = Settings(OwnAddress(false));
