@@ -67,6 +67,24 @@ TEST(Lifecycle, RefusesPayloadsThatDoNotFit) {
   EXPECT_EQ(ErrorOf(client.Manager.SendAsync(connection, fits, false)), "Engine is not running.");
 }
 
+TEST(Lifecycle, ARefusedReliableMessageUsesNoSequenceNumber) {
+  auto config = Settings(OwnAddress(false));
+  config->MaximumSegments = 2;
+  Peer server(config), client(config);
+  const auto connection = Connect(client, server);
+  const std::vector<std::uint8_t> threeSegments(3 * 1193);
+  EXPECT_EQ(ErrorOf(client.Manager.SendAsync(connection, threeSegments, true)),
+            "Payload requires 3 segments but limit is 2.");
+  client.Config->Reliable.MaximumPending = 0;
+  EXPECT_EQ(ErrorOf(client.Manager.SendAsync(connection, AsBytes("refused"), true)),
+            "Reliable backpressure limit reached.");
+
+  // Had either used a number, the peer would hold this one back for ever, waiting for the gap to fill.
+  client.Config->Reliable.MaximumPending = 256;
+  client.Manager.SendAsync(connection, AsBytes("next"), true).Get();
+  EXPECT_TRUE(WaitUntil([&] { return server.Log.Reliable() == std::vector<std::string>{"next"}; }));
+}
+
 TEST(Lifecycle, ReportsEachEndpointThatWillNotBindAndStartsOnTheRest) {
   const auto address = OwnAddress(false);
   Peer taken(Settings(address));
