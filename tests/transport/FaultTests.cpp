@@ -1,7 +1,5 @@
 #include <gmock/gmock.h>
 
-#include <fmt/core.h>
-
 #include <set>
 #include <stdexcept>
 
@@ -13,13 +11,6 @@ namespace {
 using Platform::AsBytes;
 using testing::ElementsAre;
 using testing::IsEmpty;
-
-std::vector<std::string> Numbered(std::string_view prefix, int count) {
-  std::vector<std::string> texts;
-  texts.reserve(count);
-  for (int number = 0; number < count; ++number) texts.push_back(fmt::format("{}{}", prefix, number));
-  return texts;
-}
 
 void SendAll(Peer& from, const ConnectionPtr& connection, const std::vector<std::string>& texts) {
   for (const auto& text : texts) from.Manager.SendAsync(connection, AsBytes(text), true).Get();

@@ -71,15 +71,8 @@ void Stream(RavlinManager& from, const ConnectionPtr& connection, int first, int
   };
   for (int number = first; number < end; ++number) {
     ASSERT_TRUE(WaitUntil(hasRoom, 60s)) << "no room for " << number << "\n" << account();
-    from.SendAsync(connection, AsBytes(fmt::format("{}", number)), true).Get();
+    from.SendAsync(connection, AsBytes(std::to_string(number)), true).Get();
   }
-}
-
-std::vector<std::string> Expected(int count) {
-  std::vector<std::string> texts;
-  texts.reserve(count);
-  for (int number = 0; number < count; ++number) texts.push_back(fmt::format("{}", number));
-  return texts;
 }
 
 TEST(LatencySimulator, DrawsLossAndDelaysWithinTheirBounds) {
@@ -138,8 +131,8 @@ TEST(LossyLink, DeliversEveryReliableMessageOnceAndInOrderBothWaysAcrossTheWrap)
   EXPECT_TRUE(WaitUntil([&] { return server.Log.Reliable().size() >= Total; }, 60s)) << account();
   EXPECT_TRUE(WaitUntil([&] { return client.Log.Reliable().size() >= Total; }, 60s)) << account();
   // Compared whole, so that a message twice or out of place shows where.
-  EXPECT_TRUE(server.Log.Reliable() == Expected(Total));
-  EXPECT_TRUE(client.Log.Reliable() == Expected(Total));
+  EXPECT_TRUE(server.Log.Reliable() == Numbered("", Total));
+  EXPECT_TRUE(client.Log.Reliable() == Numbered("", Total));
   EXPECT_EQ(there->State(), ConnectionState::Connected) << account();
   EXPECT_EQ(back->State(), ConnectionState::Connected) << account();
   EXPECT_TRUE(server.Log.Violations().empty() && client.Log.Violations().empty()) << account();
