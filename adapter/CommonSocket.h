@@ -2,7 +2,6 @@
 
 #include <deque>
 #include <memory>
-#include <optional>
 
 #include "adapter/PacedSender.h"
 #include "platform/net/Transport.h"

@@ -9,7 +9,7 @@
 namespace RavlinSocket::Adapter {
 namespace {
 
-constexpr std::size_t SegmentHeaderBytes = 7;
+constexpr std::size_t SegmentHeaderBytes = PacketHeader::ComputeHeaderSize(PacketType::ReliableSegmented);
 /// Anything further ahead would be taken for a duplicate.
 constexpr std::size_t LargestLead = std::numeric_limits<std::int16_t>::max();
 /// Keep-alives, handshakes and the like.

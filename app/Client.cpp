@@ -20,6 +20,7 @@ namespace Mirabo::App {
 using Platform::StartUp;
 
 void InstallClient(Platform::Engine& engine, const TransportFactory& addTransport) {
+  // A screen asks the resources whether a picture exists; what it finds is the name that the window draws it by.
   for (const auto& asset : Assets::All()) {
     engine.Resources().Add<std::string>(std::string(asset.Name), std::string(asset.Name));
   }

@@ -51,7 +51,10 @@ HostOptions HostOptions::Read(std::span<const std::string> arguments) {
       options.Screenshot = value();
     } else if (std::ranges::count(ReadElsewhere, argument) > 0) {
       ++i;
-    } else if (!argument.starts_with('-')) {
+    } else if (argument.starts_with('-')) {
+      // Else a mistyped option would pass unseen, and its value be taken for a link.
+      throw UsageError("Unknown option \"" + argument + "\"; -help lists the options.");
+    } else {
       options.Link = argument;
     }
   }

@@ -16,7 +16,8 @@ struct HostOptions {
   /// The argument that belongs to no option, if there is one.
   std::string Link;
 
-  /// Throws Platform::UsageError.
+  /// Skips the game's own options with their values. Throws Platform::UsageError for an unknown option, or a value
+  /// that is missing or bad.
   static HostOptions Read(std::span<const std::string> arguments);
 };
 

@@ -3,8 +3,7 @@
 #include <arpa/inet.h>
 #include <fmt/core.h>
 
-#include <algorithm>
-
+#include "game/match/MatchController.h"
 #include "game/rules/MatchState.h"
 #include "platform/engine/Device.h"
 #include "platform/runtime/CommandLine.h"
@@ -20,14 +19,6 @@ constexpr double LongestTurnSeconds = 24 * 60 * 60;
 bool IsIpAddress(const std::string& text) {
   in6_addr address{};
   return inet_pton(AF_INET, text.c_str(), &address) == 1 || inet_pton(AF_INET6, text.c_str(), &address) == 1;
-}
-
-bool AreTwoDice(std::string_view text) {
-  const auto dice = Platform::Split(text, ',');
-  return dice.size() == 2 && std::ranges::all_of(dice, [](std::string_view die) {
-           const int value = Platform::ParseInteger(die).value_or(0);
-           return value >= 1 && value <= 6;
-         });
 }
 
 /// False for an unknown option.
@@ -51,7 +42,7 @@ bool Set(ServerOptions& options, const std::string& name, const std::string& val
     require(state && !state->Board.Winner(), "the state line of an unfinished game");
     options.StartPosition = value;
   } else if (name == "-fixed-dice") {
-    require(AreTwoDice(value), "two dice from 1 to 6, as in 3,1");
+    require(Game::MatchController::ReadFixedDice(value).has_value(), "two dice from 1 to 6, as in 3,1");
     options.FixedDice = value;
   } else {
     return false;

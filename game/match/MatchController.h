@@ -44,6 +44,8 @@ class MatchController final : public Platform::NetworkObject {
   static inline std::string StartPosition;
   /// Two dice, as "3,1", that replace every roll. Any other text leaves the dice random.
   static inline std::string FixedDice;
+  /// The two dice of a FixedDice text, when it holds two die faces and nothing else.
+  static std::optional<std::array<int, 2>> ReadFixedDice(std::string_view text);
 
   /// Every engine that runs or shows matches needs this once.
   static void AddTemplate(Platform::Resources& resources);

@@ -16,14 +16,14 @@ int WholeSeconds(double seconds) {
   return static_cast<int>(std::clamp<double>(std::ceil(seconds), 0, std::numeric_limits<int>::max()));
 }
 
-std::optional<std::array<int, 2>> ParseDice(std::string_view text) {
+}  // namespace
+
+std::optional<std::array<int, 2>> MatchController::ReadFixedDice(std::string_view text) {
   const auto entries = Platform::Split(text, ',');
   if (entries.size() != 2) return std::nullopt;
   const std::array dice{Platform::ParseInteger(entries[0]).value_or(0), Platform::ParseInteger(entries[1]).value_or(0)};
   return std::ranges::all_of(dice, IsDieFace) ? std::optional(dice) : std::nullopt;
 }
-
-}  // namespace
 
 void MatchController::Begin(const std::string& whiteUsername, const std::string& blackUsername,
                             Platform::Connection white, Platform::Connection black, std::optional<Side> bot) {
@@ -66,7 +66,7 @@ void MatchController::StartTurn(Side side) {
 }
 
 Turn MatchController::Rolled(Side side) {
-  const auto fixed = ParseDice(FixedDice);
+  const auto fixed = ReadFixedDice(FixedDice);
   const auto [first, second] = fixed ? *fixed : std::array{Roll(), Roll()};
   return {_board, side, first, second};
 }

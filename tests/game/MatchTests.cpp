@@ -138,6 +138,17 @@ TEST_F(Match, ThreeTimeOutsWithoutAMoveLose) {
   EXPECT_EQ(match.SecondsLeft(), 0);
 }
 
+TEST_F(Match, AClockThatRunsOutOnATurnWithoutMovesOnlyPassesIt) {
+  // White's checker on the bar can never enter; Black could move, but never does.
+  MatchController::StartPosition = "-2,-2,-2,-2,-2,-2,0,0,0,0,0,0,-3,0,0,0,0,0,0,0,14,0,0,0|1,0|0,0|W||0";
+  auto& match = Root().Add<MatchController>();
+  match.Begin("ann", "bob", {}, {});
+  for (int turn = 0; turn < 5; ++turn) Step(61);
+  EXPECT_FALSE(match.Winner());
+  Step(61);
+  EXPECT_EQ(match.Winner(), White);
+}
+
 TEST_F(Match, ChatIsTrimmedCutAndRationed) {
   auto& match = Root().Add<MatchController>();
   match.Begin("ann", "bob", {}, {});

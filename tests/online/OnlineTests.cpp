@@ -98,7 +98,12 @@ class Online : public Testing::EngineFixture {
       ++SignUps;
       return AuthResponseBroadcast{true, {}, "secret", "id", name, avatar};
     };
-    App->OnClientResponse.Subscribe([this](const auto& answer) { Answers.push_back(answer); }).Detach();
+    App->OnClientResponse
+        .Subscribe([this](const auto& answer) {
+          Answers.push_back(answer);
+          TokensSeen.push_back(LocalCredentials::Token());
+        })
+        .Detach();
     Server().StartConnection();
     Step();
   }
@@ -119,12 +124,15 @@ class Online : public Testing::EngineFixture {
   MiraboAuthenticator* App = nullptr;
   MiraboAuthenticator* Host = nullptr;
   std::vector<AuthResponseBroadcast> Answers;
+  /// The stored token as each answer's listeners see it.
+  std::vector<std::string> TokensSeen;
   int SignUps = 0;
 };
 
 TEST_F(Online, APassedAnswerIsStoredSealedAndPerProfile) {
   AddPeers();
   Connect(AuthIntent::SignUp);
+  EXPECT_EQ(TokensSeen, std::vector<std::string>{"secret"});
   Restart({.Arguments = {"-profile", " ", "-profile", " bob "}});
   EXPECT_EQ(LocalCredentials::Profile(), "bob");
   EXPECT_FALSE(LocalCredentials::HasSession());
@@ -168,6 +176,8 @@ TEST_F(Online, ARefusalEndsItsOwnConnectionAndNoLaterOne) {
   Run(1);
   EXPECT_THAT(ids, ::testing::ElementsAre(0, 0));
   EXPECT_TRUE(Client().IsStarted());
+  // A refusal leaves the stored identity as it was.
+  EXPECT_THAT(TokensSeen, ::testing::ElementsAre("", "", "secret", "secret", "secret"));
 }
 
 TEST_F(Online, ASecondRequestEndsTheConnectionWithoutMakingAnAccount) {
@@ -189,6 +199,16 @@ TEST_F(Online, ADropDuringPlaySignsBackInAtMostOnceInFiveSeconds) {
     Client().StopConnection();
     Run(3);
     EXPECT_EQ(Engine().SceneName(), scene);
+  }
+  // Nobody is signed in online to be signed back in.
+  for (const auto signOut : {+[] { ClientSession::SetOffline("ann", 0); }, +[] { ClientSession::Clear(); }}) {
+    Run(6);
+    Engine().LoadScene("Menu");
+    Connect(AuthIntent::SignUp);
+    signOut();
+    Client().StopConnection();
+    Run(1);
+    EXPECT_EQ(Engine().SceneName(), "Menu");
   }
 }
 
