@@ -38,8 +38,8 @@ void Worsen(RavlinConfig& config) {
   simulator.OutOfOrderExtraDelayMilliseconds = 40;
 }
 
-constexpr std::array ReasonNames{"Timeout",   "PeerDisconnect", "ReliableExhausted", "Oversized",
-                                 "RateLimit", "Malformed",      "UnknownPacket"};
+constexpr std::array ReasonNames{"Timeout",           "PeerDisconnect", "ReliableExhausted", "Oversized",
+                                 "RateLimitExceeded", "Malformed",      "UnknownPacket"};
 constexpr std::array StateNames{"Pending", "Connected", "Disconnecting", "Disconnected"};
 
 /// What one side has been through, so that a failure explains itself: its connection's state, every violation with
