@@ -1,8 +1,7 @@
 #include <gmock/gmock.h>
 
-#include <fmt/core.h>
-
 #include <set>
+#include <stdexcept>
 
 #include "tests/transport/Peers.h"
 
@@ -12,13 +11,6 @@ namespace {
 using Platform::AsBytes;
 using testing::ElementsAre;
 using testing::IsEmpty;
-
-std::vector<std::string> Numbered(std::string_view prefix, int count) {
-  std::vector<std::string> texts;
-  texts.reserve(count);
-  for (int number = 0; number < count; ++number) texts.push_back(fmt::format("{}{}", prefix, number));
-  return texts;
-}
 
 void SendAll(Peer& from, const ConnectionPtr& connection, const std::vector<std::string>& texts) {
   for (const auto& text : texts) from.Manager.SendAsync(connection, AsBytes(text), true).Get();
@@ -156,6 +148,23 @@ TEST(ReorderBuffer, AcknowledgesOnlyWhatItDeliversParksOrHasSeen) {
   sender.Send(Reliable(4, "e"), server.Local());
   EXPECT_TRUE(WaitUntil([&] { return server.Log.Reliable().size() == 5; }));
   EXPECT_THAT(server.Log.Reliable(), ElementsAre("a", "b", "c", "d", "e"));
+}
+
+TEST(Delivery, AHandlerThatThrowsCostsNoMessageBehindIt) {
+  Peer server(Settings(OwnAddress(false)));
+  const auto failing = server.Manager.PacketReceived.Subscribe([](const PacketReceivedEventArgs& packet) {
+    if (Platform::AsText(packet.Payload) == "boom") throw std::runtime_error("handler failed");
+  });
+  RawPeer sender(server.Local().Address);
+  sender.Handshake(server.Local());
+
+  // The parked message is acknowledged already, so it must come out behind the one whose handler throws.
+  sender.Send(Reliable(1, "parked"), server.Local());
+  sender.Send(Reliable(0, "boom"), server.Local());
+  sender.Send(Reliable(2, "next"), server.Local());
+  ASSERT_TRUE(WaitUntil([&] { return server.Log.Reliable().size() == 3; }));
+  EXPECT_THAT(server.Log.Reliable(), ElementsAre("boom", "parked", "next"));
+  EXPECT_THAT(server.Log.Errors(), ElementsAre("handler failed"));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <vector>
 
 #include "tests/transport/Peers.h"
 
@@ -30,6 +31,16 @@ TEST(Lifecycle, RefusesMisuseWithFixedTexts) {
 
   manager.StartAsync();
   EXPECT_THROW(manager.StartAsync(), std::logic_error);
+  const EndPoint banned{address, 9};
+  manager.Security().AddToBlacklist(manager.Security().ComputeSignature(banned));
+  std::vector<ConnectionFailedEventArgs> failures;
+  const auto told = manager.ConnectionFailed.Subscribe(
+      [&](const ConnectionFailedEventArgs& failure) { failures.push_back(failure); });
+  EXPECT_EQ(Platform::ErrorText(manager.ConnectAsync(banned).Error()), "Remote endpoint is blacklisted.");
+  ASSERT_EQ(failures.size(), 1u);
+  EXPECT_EQ(failures.front().Reason, ConnectionRejectedReason::Blacklisted);
+  EXPECT_FALSE(failures.front().Message);
+  EXPECT_EQ(manager.Connections().Count(), 0u);
   manager.StopAsync().Get();
   manager.StartAsync();
   EXPECT_TRUE(manager.IsRunning());
@@ -51,6 +62,27 @@ TEST(Lifecycle, RefusesPayloadsThatDoNotFit) {
 
   client.Config->Reliable.MaximumPending = 0;
   EXPECT_EQ(ErrorOf(client.Manager.SendAsync(connection, fits, true)), "Reliable backpressure limit reached.");
+
+  client.Manager.StopAsync().Get();
+  EXPECT_EQ(ErrorOf(client.Manager.SendAsync(connection, fits, false)), "Engine is not running.");
+}
+
+TEST(Lifecycle, ARefusedReliableMessageUsesNoSequenceNumber) {
+  auto config = Settings(OwnAddress(false));
+  config->MaximumSegments = 2;
+  Peer server(config), client(config);
+  const auto connection = Connect(client, server);
+  const std::vector<std::uint8_t> threeSegments(3 * 1193);
+  EXPECT_EQ(ErrorOf(client.Manager.SendAsync(connection, threeSegments, true)),
+            "Payload requires 3 segments but limit is 2.");
+  client.Config->Reliable.MaximumPending = 0;
+  EXPECT_EQ(ErrorOf(client.Manager.SendAsync(connection, AsBytes("refused"), true)),
+            "Reliable backpressure limit reached.");
+
+  // Had either used a number, the peer would hold this one back for ever, waiting for the gap to fill.
+  client.Config->Reliable.MaximumPending = 256;
+  client.Manager.SendAsync(connection, AsBytes("next"), true).Get();
+  EXPECT_TRUE(WaitUntil([&] { return server.Log.Reliable() == std::vector<std::string>{"next"}; }));
 }
 
 TEST(Lifecycle, ReportsEachEndpointThatWillNotBindAndStartsOnTheRest) {

@@ -2,10 +2,13 @@
 #include <gmock/gmock.h>
 
 #include <array>
+#include <optional>
+#include <set>
 #include <string>
 #include <thread>
 
 #include "tests/transport/Peers.h"
+#include "transport/diagnostics/LatencySimulator.h"
 
 namespace RavlinSocket::Testing {
 namespace {
@@ -35,8 +38,8 @@ void Worsen(RavlinConfig& config) {
   simulator.OutOfOrderExtraDelayMilliseconds = 40;
 }
 
-constexpr std::array ReasonNames{"Timeout",   "PeerDisconnect", "ReliableExhausted", "Oversized",
-                                 "RateLimit", "Malformed",      "UnknownPacket"};
+constexpr std::array ReasonNames{"Timeout",           "PeerDisconnect", "ReliableExhausted", "Oversized",
+                                 "RateLimitExceeded", "Malformed",      "UnknownPacket"};
 constexpr std::array StateNames{"Pending", "Connected", "Disconnecting", "Disconnected"};
 
 /// What one side has been through, so that a failure explains itself: its connection's state, every violation with
@@ -68,15 +71,42 @@ void Stream(RavlinManager& from, const ConnectionPtr& connection, int first, int
   };
   for (int number = first; number < end; ++number) {
     ASSERT_TRUE(WaitUntil(hasRoom, 60s)) << "no room for " << number << "\n" << account();
-    from.SendAsync(connection, AsBytes(fmt::format("{}", number)), true).Get();
+    from.SendAsync(connection, AsBytes(std::to_string(number)), true).Get();
   }
 }
 
-std::vector<std::string> Expected(int count) {
-  std::vector<std::string> texts;
-  texts.reserve(count);
-  for (int number = 0; number < count; ++number) texts.push_back(fmt::format("{}", number));
-  return texts;
+TEST(LatencySimulator, DrawsLossAndDelaysWithinTheirBounds) {
+  const struct {
+    double Loss;
+    std::uint32_t Base, Jitter;
+    double Reorder;
+    std::uint32_t Extra;
+    /// The shortest and longest delay that the draws must reach; none for a datagram always lost.
+    std::optional<std::pair<int, int>> Range;
+  } cases[] = {
+      {1.0, 50, 10, 1.0, 10, std::nullopt},       {0.0, 50, 0, 0.0, 100, std::pair{50, 50}},
+      {0.0, 50, 10, 0.0, 100, std::pair{50, 59}}, {0.0, 50, 0, 1.0, 10, std::pair{50, 59}},
+      {0.0, 0, 0, 1.0, 0, std::pair{0, 0}},
+  };
+  for (const auto& [loss, base, jitter, reorder, extra, range] : cases) {
+    LatencySimulatorConfig config;
+    config.PacketLossChance = loss;
+    config.BaseLatencyMilliseconds = base;
+    config.JitterMilliseconds = jitter;
+    config.ReorderChance = reorder;
+    config.OutOfOrderExtraDelayMilliseconds = extra;
+    const LatencySimulator simulator(config);
+    // Each of ten values is missed by a thousand draws with a chance of 1e-45.
+    std::set<std::int64_t> delays;
+    for (int draw = 0; draw < 1000; ++draw) {
+      const auto delay = simulator.DrawDelay();
+      if (delay) delays.insert(delay->count());
+      EXPECT_EQ(delay.has_value(), range.has_value());
+    }
+    if (!range) continue;
+    EXPECT_EQ(*delays.begin(), range->first) << base << " " << jitter << " " << extra;
+    EXPECT_EQ(*delays.rbegin(), range->second) << base << " " << jitter << " " << extra;
+  }
 }
 
 TEST(LossyLink, DeliversEveryReliableMessageOnceAndInOrderBothWaysAcrossTheWrap) {
@@ -101,8 +131,8 @@ TEST(LossyLink, DeliversEveryReliableMessageOnceAndInOrderBothWaysAcrossTheWrap)
   EXPECT_TRUE(WaitUntil([&] { return server.Log.Reliable().size() >= Total; }, 60s)) << account();
   EXPECT_TRUE(WaitUntil([&] { return client.Log.Reliable().size() >= Total; }, 60s)) << account();
   // Compared whole, so that a message twice or out of place shows where.
-  EXPECT_TRUE(server.Log.Reliable() == Expected(Total));
-  EXPECT_TRUE(client.Log.Reliable() == Expected(Total));
+  EXPECT_TRUE(server.Log.Reliable() == Numbered("", Total));
+  EXPECT_TRUE(client.Log.Reliable() == Numbered("", Total));
   EXPECT_EQ(there->State(), ConnectionState::Connected) << account();
   EXPECT_EQ(back->State(), ConnectionState::Connected) << account();
   EXPECT_TRUE(server.Log.Violations().empty() && client.Log.Violations().empty()) << account();

@@ -65,12 +65,18 @@ TEST_P(TwoManagers, DisconnectClosesBothSidesAndTheServerHearsAPeerDisconnect) {
 
 TEST_P(TwoManagers, ASilentPeerTimesOutAfterKeepAlivesGoUnanswered) {
   const auto clock = std::make_shared<Platform::ManualClock>();
-  Peer server(Own(), clock);
+  auto config = Own();
+  config->EnableTelemetry = true;
+  Peer server(config, clock);
   auto client = std::make_unique<Peer>(Own(), clock);
   Connect(*client, server);
   client.reset();
 
+  // Silent for exactly the time-out is still alive, and gets a keep-alive.
+  const auto sent = server.Manager.Telemetry().PacketsOut();
   clock->Advance(15s);
+  ASSERT_TRUE(WaitUntil([&] { return server.Manager.Telemetry().PacketsOut() > sent; }));
+  EXPECT_THAT(server.Log.Closed(), IsEmpty());
   clock->Advance(1ms);
   ASSERT_TRUE(WaitUntil([&] { return !server.Log.Violations().empty(); }));
   EXPECT_THAT(server.Log.Closed(), SizeIs(1));
@@ -191,6 +197,42 @@ TEST_P(TwoManagers, ADisabledResponderIgnoresProbesAndChallenges) {
   const auto first = stranger.Next();
   ASSERT_TRUE(first);
   EXPECT_EQ(first->front(), 3);
+}
+
+TEST(OversizedUnreliablePayloads, FollowTheSegmentMode) {
+  const std::string large(2500, 'U');
+  const struct {
+    UnreliableSegmentMode Mode;
+    std::string Error;
+    bool IsSentReliably;
+  } cases[] = {
+      {UnreliableSegmentMode::Disabled,
+       "Unreliable payload (2500 bytes) exceeds the MTU-based limit (1197 bytes). "
+       "Set UnreliableSegmentMode or reduce payload size.",
+       false},
+      {UnreliableSegmentMode::SegmentUnreliable, "", false},
+      {UnreliableSegmentMode::SegmentReliable, "", true},
+  };
+  for (const auto& [mode, error, isSentReliably] : cases) {
+    auto config = Settings(OwnAddress(false));
+    config->MaximumSegments = 10;
+    config->UnreliableSegmentMode = mode;
+    Peer server(config), client(config);
+    std::vector<bool> sent;
+    const auto reported = client.Manager.PacketSent.Subscribe(
+        [&](const PacketSentEventArgs& packet) { sent.push_back(packet.IsReliable); });
+    const auto connection = Connect(client, server);
+
+    const auto sending = client.Manager.SendAsync(connection, AsBytes(large), false);
+    if (!error.empty()) {
+      EXPECT_EQ(Platform::ErrorText(sending.Error()), error);
+      EXPECT_THAT(sent, IsEmpty());
+      continue;
+    }
+    EXPECT_THAT(sent, ElementsAre(isSentReliably));
+    const auto arrived = [&] { return isSentReliably ? server.Log.Reliable() : server.Log.Unreliable(); };
+    EXPECT_TRUE(WaitUntil([&] { return arrived() == std::vector{large}; }));
+  }
 }
 
 TEST(DualStack, AnIpv6WildcardStandsBesideAnIpv4SocketOnOnePort) {

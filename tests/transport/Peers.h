@@ -9,6 +9,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -186,6 +187,14 @@ class RawPeer {
   std::deque<std::vector<std::uint8_t>> _datagrams;
   std::thread _receiving;
 };
+
+/// The prefix followed by 0, 1, 2 and so on.
+inline std::vector<std::string> Numbered(std::string_view prefix, int count) {
+  std::vector<std::string> texts;
+  texts.reserve(count);
+  for (int number = 0; number < count; ++number) texts.push_back(std::string(prefix) + std::to_string(number));
+  return texts;
+}
 
 inline std::vector<std::uint8_t> Reliable(std::uint16_t sequence, std::string_view payload) {
   std::vector<std::uint8_t> datagram(3 + payload.size());

@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <stdexcept>
+
 #include "tests/transport/Peers.h"
 
 namespace RavlinSocket::Testing {
@@ -33,6 +35,11 @@ const Attack Attacks[] = {
      ViolationReason::Malformed,
      "Segment resent with mismatched segment count or reliability flag.",
      6},
+    {"OversizedAssembly",
+     {{6, 9, 0, 0, 5, 'a'}},
+     ViolationReason::Oversized,
+     "Declared segment assembly size exceeds MaximumReassembledPacketSize.",
+     6},
 };
 
 /// A server with one well-behaved client, and a stranger that misbehaves. The clock stands still, so the rate window
@@ -42,6 +49,8 @@ class Misbehaviour : public testing::TestWithParam<Attack> {
   Misbehaviour() {
     auto config = Settings(_address);
     config->MaximumSegments = 10;
+    // Four whole datagrams, so that only a declared count of five or more is too large.
+    config->Security.MaximumReassembledPacketSize = 4 * config->MaximumTransmissionUnit;
     _server = std::make_unique<Peer>(config, _clock);
     _client = std::make_unique<Peer>(Settings(_address), _clock);
     _connection = Connect(*_client, *_server);
@@ -114,6 +123,18 @@ TEST_P(Misbehaviour, IsOnlyKickedOrLetPassWhenTheHandlerSaysSo) {
   ExpectUnharmed();
 }
 
+TEST(Violations, AnAnswerOutsideTheKnownActionsKicksAndBlacklists) {
+  Peer server(Settings(OwnAddress(false)));
+  server.Log.Answer(static_cast<ViolationAction>(-1));
+  RawPeer attacker(server.Local().Address);
+  attacker.Handshake(server.Local());
+  attacker.Send({200}, server.Local());
+  ASSERT_TRUE(WaitUntil([&] { return server.Log.Closed().size() == 1; }));
+  attacker.Send({3, 4, 4, 4, 4}, server.Local());
+  ASSERT_TRUE(WaitUntil([&] { return !server.Log.Failed().empty(); }));
+  EXPECT_EQ(server.Log.Failed().front().Reason, ConnectionRejectedReason::Blacklisted);
+}
+
 TEST(Handshakes, AReplayIsRefusedUnlessReplayProtectionIsOff) {
   for (const bool isProtected : {true, false}) {
     auto config = Settings(OwnAddress(false));
@@ -144,6 +165,46 @@ TEST(Handshakes, AFullServerRefusesNewcomersAndStillAnswersItsOwn) {
   EXPECT_EQ(server.Log.Failed().front().Reason, ConnectionRejectedReason::ServerFull);
   EXPECT_EQ(server.Log.Failed().front().Message, "Connection limit reached");
   first.Handshake(server.Local(), 3);
+}
+
+TEST(Handshakes, AValidatorMayRefuseThem) {
+  struct Picky final : ISignatureValidator {
+    bool Validate(const EndPoint&, std::uint64_t, ByteView handshakePayload) override {
+      return handshakePayload.front() != 0xBA;
+    }
+  };
+  auto config = Settings(OwnAddress(false));
+  config->Security.SignatureValidator = std::make_shared<Picky>();
+  Peer server(config);
+  RawPeer peer(server.Local().Address);
+  peer.Send({3, 0xBA, 2, 3, 4}, server.Local());
+  ASSERT_TRUE(WaitUntil([&] { return !server.Log.Failed().empty(); }));
+  EXPECT_EQ(server.Log.Failed().front().Reason, ConnectionRejectedReason::SignatureRejected);
+  EXPECT_EQ(server.Log.Failed().front().Message, "Validator returned false");
+  EXPECT_FALSE(server.Find(peer.Local()));
+  peer.Handshake(server.Local(), 1);
+}
+
+TEST(UnknownPackets, GoToTheirHandlerWhenAllowedWhoseRefusalIsAViolation) {
+  auto config = Settings(OwnAddress(false));
+  config->Security.AllowUnknownPackets = true;
+  Peer server(config);
+  const auto handler = server.Manager.UnknownPacketReceived.Subscribe([](const EndPoint&, ByteView packet) {
+    if (packet.front() == 202) throw std::runtime_error("handler failed");
+    return packet.front() == 200 ? FilterResult::Allowed : FilterResult::Oversized;
+  });
+  RawPeer peer(server.Local().Address);
+  // Handled in the order sent: accepted, accepted because the handler failed, refused.
+  peer.Send({200, 1}, server.Local());
+  peer.Send({202}, server.Local());
+  peer.Send({201, 1, 2}, server.Local());
+  ASSERT_TRUE(WaitUntil([&] { return !server.Log.Violations().empty(); }));
+  const auto violations = server.Log.Violations();
+  ASSERT_EQ(violations.size(), 1u);
+  EXPECT_EQ(violations.front().Reason, ViolationReason::UnknownPacket);
+  EXPECT_EQ(violations.front().Details, "Oversized");
+  EXPECT_EQ(violations.front().PacketSize, 3u);
+  EXPECT_THAT(server.Log.Errors(), testing::ElementsAre("handler failed"));
 }
 
 }  // namespace

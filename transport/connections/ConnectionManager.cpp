@@ -32,13 +32,6 @@ std::unordered_map<std::uint64_t, ConnectionPtr> ConnectionManager::ConnectionsB
   return _connectionsBySignature;
 }
 
-ConnectionPtr ConnectionManager::GetConnectionAndIncreaseIndex(std::size_t& cursor) const {
-  const std::scoped_lock lock(_mutex);
-  if (_connections.empty()) return nullptr;
-  if (cursor >= _connections.size()) cursor = 0;
-  return _connections[cursor++];
-}
-
 void ConnectionManager::GetConnectionsAndIncreaseIndex(std::size_t& cursor, std::size_t count,
                                                        PooledVector<ConnectionPtr>& turns) const {
   turns.clear();

@@ -29,9 +29,8 @@ class ConnectionManager {
   EndPointMap<ConnectionPtr> ConnectionsByEndPoint() const;
   std::unordered_map<std::uint64_t, ConnectionPtr> ConnectionsBySignature() const;
 
-  /// The connection at the cursor, which wraps and moves on. Null when there is none at all.
-  ConnectionPtr GetConnectionAndIncreaseIndex(std::size_t& cursor) const;
-  /// The same for up to `count` connections in turn, under one lock; none twice. Replaces what `turns` held.
+  /// Up to `count` connections in turn from the cursor, which wraps and moves on, under one lock; none twice. Replaces
+  /// what `turns` held, which stays empty when there is no connection.
   void GetConnectionsAndIncreaseIndex(std::size_t& cursor, std::size_t count, PooledVector<ConnectionPtr>& turns) const;
 
   /// For a received handshake. A known connection stays as it is, but the signature leads to it from now on.

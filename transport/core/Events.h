@@ -12,6 +12,7 @@
 
 namespace RavlinSocket::inline Core::inline Events {
 
+/// Timeout is reserved: a connection that falls silent is closed with a Timeout violation instead.
 enum class ConnectionRejectedReason {
   BindFailed,
   SignatureRejected,
