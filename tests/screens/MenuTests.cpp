@@ -14,6 +14,23 @@ using Platform::TextTyped;
 
 using Menu = ScreenFixture;
 
+TEST(InviteLink, TheNameIsTheLastPartOfALinkThatSaysAdd) {
+  const std::pair<const char*, const char*> links[] = {
+      {"mirabo://add/ann", "ann"},
+      {"https://mirabo.example/add/ann/", "ann"},
+      {"https://mirabo.example/add/ann?x=1/bob", "ann"},
+      {"mirabo://add/ann//?", "ann"},
+      {"mirabo://add", ""},
+      {"mirabo://add/", ""},
+      {"https://mirabo.example/friend/ann", ""},
+      {"https://mirabo.example/ADD/ann", ""},
+      {"https://address.example/u/ann", "ann"},
+      {"ann", ""},
+      {"", ""},
+  };
+  for (const auto& [link, name] : links) EXPECT_EQ(InviteLink::UsernameFrom(link), name) << link;
+}
+
 TEST_F(Menu, TheTabsTurnToTheirPageAndOnlyTheShownPageTakesPresses) {
   StartSignedIn();
   const auto turned = [&](const char* tab) { return Find(tab)->Child("Tile")->Rotation(); };
