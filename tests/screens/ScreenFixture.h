@@ -150,6 +150,14 @@ class ScreenFixture : public testing::Test, public Testing::SteppedClock {
   std::string LaunchLink;
   void StopServer() { _server->Network().StopConnection(); }
   void StartServer() { _server->Network().StartConnection(); }
+  /// Puts in the server's place one that lets clients connect and answers nothing.
+  void MuteServer() {
+    StopServer();
+    Node& node = _serverEngine.PersistentRoot().AddChild("Mute");
+    auto& transport = node.Add<Platform::MemoryTransport>();
+    transport.SetPort(7770);
+    node.Add<Platform::NetworkManager>(transport).Server().StartConnection();
+  }
 
   /// The phone's game time.
   double Now() { return Phone().Time().Now(); }
