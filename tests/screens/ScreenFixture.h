@@ -38,6 +38,7 @@ using Platform::Node;
 /// copies of a match that both are sent, the phone's is the one that the screens see.
 class ScreenFixture : public testing::Test, public Testing::SteppedClock {
  protected:
+  // testing::Test has a Run of its own.
   using SteppedClock::Run;
 
   struct LogLine {
