@@ -32,10 +32,12 @@ Vec2 InsideUnitCircle(Random& random) {
 class Flight {
  public:
   Flight(Box& die, Vec2 slot, bool fromTheRight, Random& random)
-      : _die(die),
-        _slot(slot),
-        _start{fromTheRight ? Reach : -Reach, random.Real(-Scatter, Scatter)},
-        _spin(random.Real(3, 5) * 360 * (random.Real() < 0.5f ? -1.0f : 1.0f)) {}
+      : _die(die), _slot(slot), _start{fromTheRight ? Reach : -Reach, random.Real(-Scatter, Scatter)} {
+    // The turns are drawn before the way round in a statement of their own: within one expression the order is the
+    // compiler's, and a seeded engine would spin the dice otherwise on another build.
+    const float turns = random.Real(3, 5);
+    _spin = turns * 360 * (random.Real() < 0.5f ? -1.0f : 1.0f);
+  }
 
   Node& Die() const { return _die.GetNode(); }
 
@@ -63,7 +65,7 @@ class Flight {
   Box& _die;
   Vec2 _slot;
   Vec2 _start;
-  float _spin;
+  float _spin = 0;
 };
 
 /// Fades dice in through a flash of white.

@@ -1,5 +1,6 @@
 #include "screens/FriendsView.h"
 
+#include <functional>
 #include <span>
 
 #include "online/Messages.h"

@@ -124,6 +124,7 @@ class GameScreen final : public Component {
   /// The lines that the log and the bubbles show, and the side letter that was the player's when they were built.
   std::optional<std::vector<std::string>> _bubbled;
   std::optional<char> _ownLetter;
+  /// The player has seen the chat's lines before this one. It moves back as the oldest lines go.
   std::size_t _seen = 0;
 };
 

@@ -29,6 +29,18 @@ std::string_view WordsOf(std::string_view line) { return line.empty() ? line : l
 
 void SetFixedHeight(SizeHint& hint, float height) { hint.Height.Preferred = hint.Height.Least = height; }
 
+/// How many of the lines shown have gone from the front of the chat: the fewest after which the rest begin the chat.
+/// All of them when none is left.
+std::size_t DroppedFromFront(const std::vector<std::string>& shown, const std::vector<std::string>& lines) {
+  std::size_t dropped = 0;
+  while (dropped < shown.size() &&
+         !(shown.size() - dropped <= lines.size() &&
+           std::equal(shown.begin() + static_cast<std::ptrdiff_t>(dropped), shown.end(), lines.begin()))) {
+    ++dropped;
+  }
+  return dropped;
+}
+
 }  // namespace
 
 void GameScreen::OpenChat() {
@@ -68,18 +80,12 @@ void GameScreen::ShowLines(const Match* match) {
   const auto ownLetter = OwnLetter(*match);
   if (_bubbled && std::ranges::equal(lines, *_bubbled) && ownLetter == _ownLetter) return;
 
-  // The chat drops its oldest lines and adds new ones at the end, so the bubbles of the lines still there can stay.
-  std::size_t dropped = 0;
-  std::size_t kept = 0;
-  if (_bubbled && ownLetter == _ownLetter) {
-    const auto& shown = *_bubbled;
-    while (dropped < shown.size() &&
-           !(shown.size() - dropped <= lines.size() &&
-             std::equal(shown.begin() + static_cast<std::ptrdiff_t>(dropped), shown.end(), lines.begin()))) {
-      ++dropped;
-    }
-    kept = shown.size() - dropped;
-  }
+  // The chat drops its oldest lines and adds new ones at the end. The lines still there keep their bubbles, and what
+  // the player has seen of them stays seen: a full chat keeps its length, so only this tells the new lines apart.
+  const std::size_t dropped = _bubbled ? DroppedFromFront(*_bubbled, lines) : 0;
+  std::size_t kept = _bubbled ? _bubbled->size() - dropped : 0;
+  if (kept > 0) _seen -= std::min(_seen, dropped);
+  if (ownLetter != _ownLetter) kept = 0;
   if (kept == 0) {
     _parts.Chat->DestroyChildren();
   } else {

@@ -1,12 +1,81 @@
 #include "platform/engine/ui/Button.h"
+#include "screens/BoardCamera.h"
+#include "screens/BoardChange.h"
 #include "screens/GameScreen.h"
 #include "screens/Slide.h"
 #include "tests/screens/ScreenFixture.h"
+#include "tests/support/EngineFixture.h"
 
 namespace Mirabo::UI {
 namespace {
 
+using Game::Board;
 using Game::Side;
+
+TEST(BoardChange, OnlyOneCheckerGoneFromOneSquareAndComeToAnotherIsASlide) {
+  const auto played = [](Board board, Side side, std::initializer_list<Game::Move> moves) {
+    for (const Game::Move move : moves) board.Apply(side, move);
+    return board;
+  };
+  // White has two checkers on point 0 and one on 23; Black one on point 3.
+  Board open = Board::Empty();
+  open.Place(0, Side::White, 2);
+  open.Place(23, Side::White, 1);
+  open.Place(3, Side::Black, 1);
+  const Board hit = played(open, Side::White, {{0, 3}});
+
+  struct Case {
+    const char* What;
+    Board Before;
+    Board After;
+    Side Mover;
+    std::optional<CheckerMove> Slide;
+  };
+  const Case cases[] = {
+      {"a hit: the mover's checker", open, hit, Side::White, CheckerMove{0, 3, Side::White}},
+      {"a hit: the hit checker", open, hit, Side::Black, CheckerMove{3, Board::Bar, Side::Black}},
+      {"taken back: the mover's checker", hit, open, Side::White, CheckerMove{3, 0, Side::White}},
+      {"taken back: the hit checker", hit, open, Side::Black, CheckerMove{Board::Bar, 3, Side::Black}},
+      {"borne off", open, played(open, Side::White, {{23, 1}}), Side::White, CheckerMove{23, Board::Off, Side::White}},
+      {"one checker twice", open, played(open, Side::White, {{0, 1}, {1, 2}}), Side::White,
+       CheckerMove{0, 3, Side::White}},
+      {"two checkers", open, played(open, Side::White, {{0, 1}, {23, 1}}), Side::White, std::nullopt},
+      {"two from one point", open, played(open, Side::White, {{0, 1}, {0, 2}}), Side::White, std::nullopt},
+      {"a new game", open, Board::Start(), Side::White, std::nullopt},
+      {"nothing moved", open, open, Side::White, std::nullopt},
+  };
+  for (const auto& [what, before, after, mover, slide] : cases) {
+    EXPECT_EQ(SingleMove(before, after, mover), slide) << what;
+  }
+}
+
+TEST(BoardCamera, TheWholeBoardStaysInViewAndATallScreensRoomOpensBelowIt) {
+  Testing::SteppedEngine world;
+  Testing::UiRig rig(world.Engine());
+  Node& node = world.Root().AddChild("Camera");
+  const auto& camera = node.Add<Platform::Camera>();
+  auto& fit = node.Add<BoardCamera>();
+
+  struct Case {
+    Vec2 Window;
+    float Size;
+  };
+  // The board is 10.8 world units wide; the canvas is never wider than tall, so its width binds.
+  for (const auto& [window, size] : {Case{{450, 900}, 10.8f}, Case{{450, 1350}, 16.2f}}) {
+    rig.Ui().Resize(window);
+    world.Step();
+    EXPECT_FLOAT_EQ(camera.Size(), size) << window.X << "x" << window.Y;
+    EXPECT_EQ(node.WorldPosition().Y, 0) << "not hung";
+  }
+
+  rig.Ui().Resize({450, 900});
+  fit.SetHangs({.Top = 2, .TopFromMiddle = 5});
+  EXPECT_FLOAT_EQ(node.WorldPosition().Y, 2 + 5 - 10.8f) << "at once";
+  EXPECT_FLOAT_EQ(camera.Size() + node.WorldPosition().Y, 7) << "the top edge stays put";
+  node.SetWorldPosition({0, 1});
+  fit.SetHangs({});
+  EXPECT_EQ(node.WorldPosition().Y, 1);
+}
 
 class BoardScreen : public ScreenFixture {
  protected:
@@ -68,7 +137,7 @@ TEST_F(BoardScreen, APlayAgainstTheComputerRingsWhatCanMoveAndATapSlidesTheCheck
   const std::string played = Match()->State();
   ASSERT_TRUE(Press("Undo"));
   ASSERT_TRUE(RunUntil([&] { return Match()->State() != played; }, 1));
-  EXPECT_EQ(Find(SquareName(from))->Child("Checkers")->Children().back()->Get<Slide>() != nullptr, true);
+  EXPECT_NE(Find(SquareName(from))->Child("Checkers")->Children().back()->Get<Slide>(), nullptr);
   EXPECT_FALSE(Showing("Undo"));
   EXPECT_EQ(DieOpacity(1), 1);
   EXPECT_FALSE(Board()->Rolling()) << "taking a move back is no new roll";

@@ -1,3 +1,4 @@
+#include "platform/engine/ui/Stack.h"
 #include "platform/engine/ui/TextField.h"
 #include "screens/GameScreen.h"
 #include "tests/screens/ScreenFixture.h"
@@ -51,6 +52,20 @@ TEST_F(Chat, TheBandOpensTheChatAndEnterSendsWithTheKeyboardKeptUp) {
   EXPECT_FALSE(ChatBox().IsFocused());
   Feed(KeyPress{Key::Back});
   EXPECT_FALSE(Showing("ChatOverlay"));
+}
+
+TEST_F(Chat, ABubbleIsAsWideAsItsWordsUpToItsMost) {
+  StartOfflineGame();
+  Tap("ChatHole");
+  Say("hi");
+  Say(std::string(300, 'w'));
+  const auto bubbles = Find("ChatWindow")->Descendant("Lines")->Children();
+  ASSERT_EQ(bubbles.size(), 2U);
+  auto& words = *bubbles[0]->GetBelow<Label>();
+  const float padding = bubbles[0]->Get<Platform::Stack>()->Style().Padding.Horizontal();
+  EXPECT_GT(padding, 0);
+  EXPECT_NEAR(bubbles[0]->Get<Box>()->Size().X, words.PreferredWidth() + padding, 0.5f);
+  EXPECT_EQ(bubbles[1]->Get<Box>()->Size().X, GameScreen::Parts{}.BubbleMax);
 }
 
 TEST_F(Chat, WhatTheOtherSideSaysWhileTheChatIsClosedIsCountedOnAPulsingBadge) {

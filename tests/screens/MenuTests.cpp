@@ -1,4 +1,5 @@
 #include "online/LocalCredentials.h"
+#include "platform/engine/ui/Stack.h"
 #include "platform/engine/ui/TextField.h"
 #include "screens/FriendsView.h"
 #include "screens/GameScreen.h"
@@ -13,6 +14,23 @@ using Net::ClientSession;
 using Platform::TextTyped;
 
 using Menu = ScreenFixture;
+
+TEST(InviteLink, TheNameIsTheLastPartOfALinkThatSaysAdd) {
+  const std::pair<const char*, const char*> links[] = {
+      {"mirabo://add/ann", "ann"},
+      {"https://mirabo.example/add/ann/", "ann"},
+      {"https://mirabo.example/add/ann?x=1/bob", "ann"},
+      {"mirabo://add/ann//?", "ann"},
+      {"mirabo://add", ""},
+      {"mirabo://add/", ""},
+      {"https://mirabo.example/friend/ann", ""},
+      {"https://mirabo.example/ADD/ann", ""},
+      {"https://address.example/u/ann", "ann"},
+      {"ann", ""},
+      {"", ""},
+  };
+  for (const auto& [link, name] : links) EXPECT_EQ(InviteLink::UsernameFrom(link), name) << link;
+}
 
 TEST_F(Menu, TheTabsTurnToTheirPageAndOnlyTheShownPageTakesPresses) {
   StartSignedIn();
@@ -96,6 +114,34 @@ TEST_F(Menu, AFriendShowsOnBothListsAndLookingUpTheNameFindsTheFriendsPage) {
   ASSERT_TRUE(Press("Uninvite:bob"));
   EXPECT_EQ(Text("GameStatus"), "Cancelling the invite to bob...");
   ASSERT_TRUE(RunUntil([&] { return Showing("Play:bob"); }, 1));
+}
+
+TEST_F(Menu, ANoticeStaysFourAndAHalfSecondsAfterTheLatestAndThenFadesAway) {
+  StartSignedIn();
+  NewFriend("bob");
+  const Node& row = *Find("NoticeRow");
+  const auto opacity = [&] { return row.Get<Platform::Group>()->Opacity; };
+  const auto height = [&] { return row.Get<Platform::SizeHint>()->Height.Preferred; };
+
+  ASSERT_TRUE(Press("Play:bob"));
+  ASSERT_TRUE(RunUntil([&] { return Text("GameStatus") == "Waiting for bob to answer..."; }, 1));
+  EXPECT_EQ(opacity(), 1);
+  EXPECT_EQ(height(), GameInvites::NoticeHeight);
+  ASSERT_TRUE(RunUntil([&] { return Showing("Uninvite:bob"); }, 1));
+  Run(2);
+  ASSERT_TRUE(Press("Uninvite:bob"));
+  ASSERT_TRUE(RunUntil([&] { return Text("GameStatus") == "Invite cancelled."; }, 1));
+  const double latest = Now();
+
+  Run(GameInvites::NoticeSeconds - 0.1);
+  EXPECT_EQ(opacity(), 1) << "the wait starts again with each notice";
+  Run(0.3);
+  EXPECT_GT(opacity(), 0);
+  EXPECT_LT(opacity(), 1);
+  ASSERT_TRUE(RunUntil([&] { return opacity() == 0; }, 1));
+  EXPECT_NEAR(Now() - latest, GameInvites::NoticeSeconds + GameInvites::FadeSeconds, 0.05);
+  EXPECT_EQ(height(), 0);
+  EXPECT_EQ(Text("GameStatus"), "Invite cancelled.") << "folded away, and still there to read";
 }
 
 TEST_F(Menu, AddFriendLinksThatLaunchOrReachTheAppAreSearchedFor) {

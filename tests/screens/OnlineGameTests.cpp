@@ -12,6 +12,8 @@ class OnlineGame : public ScreenFixture {
  protected:
   /// White is two checkers from the end, with a 2 and a 1 to play.
   static constexpr const char* NearlyOver = "-2,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,2|0,0|13,13|W||0";
+  /// White is on the bar, with every point it could enter on held.
+  static constexpr const char* ShutOut = "-2,-2,-2,-2,-2,-2,0,0,0,0,0,0,14,0,0,0,0,0,0,0,0,0,0,-3|1,0|0,0|W||0";
 
   /// The phone invites bob, who accepts; both boards are up.
   Peer& StartMatch() {
@@ -69,6 +71,44 @@ TEST_F(OnlineGame, WhatTheOtherPlayerSaysIsShownAsTypedAndStillFound) {
   // The bubbles take the words as they are too.
   Tap("ChatHole");
   EXPECT_EQ(Find("ChatWindow")->Descendant("Lines")->Children().size(), 2U);
+}
+
+TEST_F(OnlineGame, LinesThatArriveOnceTheChatIsFullAreStillCountedAndBubbled) {
+  MatchController::StartPosition = ShutOut;
+  Peer& bob = StartMatch();
+  const auto full = MatchController::ChatLines;
+  for (std::size_t line = 0; line < full / 2; ++line) {
+    Match()->Say("mine " + std::to_string(line));
+    bob.Match()->Say("theirs " + std::to_string(line));
+  }
+  ASSERT_TRUE(RunUntil([&] { return Match()->Chat().size() == full; }, 2));
+  Step();
+  EXPECT_EQ(Find("Unread")->GetBelow<Label>()->Text(), std::to_string(full / 2));
+  Tap("ChatHole");
+  EXPECT_FALSE(Showing("Unread"));
+  ASSERT_TRUE(Press("ChatScrim"));
+
+  // A new turn, so that each side may say more.
+  const std::string before = Match()->State();
+  if (Board()->Mine() == Side::White) {
+    ASSERT_TRUE(Press("Done"));
+  } else {
+    bob.Match()->Done();
+  }
+  ASSERT_TRUE(RunUntil([&] { return Match()->State() != before; }, 1));
+  bob.Match()->Say("late 1");
+  bob.Match()->Say("late 2");
+  ASSERT_TRUE(RunUntil([&] { return Match()->Chat().back().ends_with("late 2"); }, 1));
+  Step();
+  ASSERT_EQ(Match()->Chat().size(), full) << "the oldest lines made room";
+  ASSERT_TRUE(Showing("Unread"));
+  EXPECT_EQ(Find("Unread")->GetBelow<Label>()->Text(), "2");
+
+  Tap("ChatHole");
+  const auto bubbles = Find("ChatWindow")->Descendant("Lines")->Children();
+  ASSERT_EQ(bubbles.size(), full);
+  EXPECT_EQ(bubbles.front()->GetBelow<Label>()->Text(), Match()->Chat().front().substr(1));
+  EXPECT_EQ(bubbles.back()->GetBelow<Label>()->Text(), "late 2");
 }
 
 TEST_F(OnlineGame, ARematchWaitsForTheOtherPlayerAndIsNotOfferedOnceTheyLeave) {

@@ -22,6 +22,7 @@
 #include "screens/GameInvites.h"
 #include "screens/InviteLink.h"
 #include "server/GameServer.h"
+#include "tests/support/EngineFixture.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tests/support/UiRig.h"
 
@@ -35,9 +36,10 @@ using Platform::Node;
 ///
 /// The screens keep their state in statics, so there is one phone. The other players frame before it, so that of the
 /// copies of a match that both are sent, the phone's is the one that the screens see.
-class ScreenFixture : public testing::Test {
+class ScreenFixture : public testing::Test, public Testing::SteppedClock {
  protected:
-  static constexpr double FrameSeconds = 0.02;
+  // testing::Test has a Run of its own.
+  using SteppedClock::Run;
 
   struct LogLine {
     double At;
@@ -48,7 +50,7 @@ class ScreenFixture : public testing::Test {
   class Peer {
    public:
     explicit Peer(ScreenFixture& world)
-        : _world(world), _engine({.TimeSource = world._clock, .RandomSeed = 5}), _network(AddManager(_engine)) {
+        : _world(world), _engine({.TimeSource = world.SharedClock(), .RandomSeed = 5}), _network(AddManager(_engine)) {
       MatchController::AddTemplate(_engine.Resources());
       Collect<Net::AuthResponseBroadcast, Net::FriendListBroadcast, Net::SearchResultsBroadcast,
               Net::PlayInviteBroadcast, Net::MatchStartingBroadcast, Net::MatchOffBroadcast>();
@@ -116,7 +118,7 @@ class ScreenFixture : public testing::Test {
 
   /// The app as it starts, with what an earlier run stored under these preferences.
   void StartPhone(const std::map<std::string, std::string>& preferences = {}, std::vector<std::string> arguments = {}) {
-    _phone = std::make_unique<App>(_clock, _phoneFolder.Path(), std::move(arguments), LaunchLink);
+    _phone = std::make_unique<App>(SharedClock(), _phoneFolder.Path(), std::move(arguments), LaunchLink);
     for (const auto& [key, value] : preferences) _phone->Engine.Preferences().SetText(key, value);
     Mirabo::App::InstallClient(
         _phone->Engine, [](Node& network) -> Platform::Transport& { return network.Add<Platform::MemoryTransport>(); });
@@ -149,24 +151,15 @@ class ScreenFixture : public testing::Test {
   std::string LaunchLink;
   void StopServer() { _server->Network().StopConnection(); }
   void StartServer() { _server->Network().StartConnection(); }
+  /// Puts in the server's place one that lets clients connect and answers nothing.
+  void MuteServer() {
+    StopServer();
+    Node& node = _serverEngine.PersistentRoot().AddChild("Mute");
+    auto& transport = node.Add<Platform::MemoryTransport>();
+    transport.SetPort(7770);
+    node.Add<Platform::NetworkManager>(transport).Server().StartConnection();
+  }
 
-  // Time.
-  void Step(double seconds = FrameSeconds) {
-    _clock->Advance(std::chrono::duration<double>(seconds));
-    _serverEngine.Frame();
-    for (Peer& peer : _peers) peer.Frame();
-    if (_phone) _phone->Engine.Frame();
-  }
-  void Run(double seconds) {
-    for (auto frames = std::lround(seconds / FrameSeconds); frames > 0; --frames) Step();
-  }
-  [[nodiscard]] bool RunUntil(const auto& condition, double seconds = 30) {
-    for (auto frames = std::lround(seconds / FrameSeconds); !condition(); --frames) {
-      if (frames == 0) return false;
-      Step();
-    }
-    return true;
-  }
   /// The phone's game time.
   double Now() { return Phone().Time().Now(); }
 
@@ -306,10 +299,15 @@ class ScreenFixture : public testing::Test {
     std::vector<LogLine> Logs;
   };
 
-  const std::shared_ptr<Platform::ManualClock> _clock = std::make_shared<Platform::ManualClock>();
+  void Frame() override {
+    _serverEngine.Frame();
+    for (Peer& peer : _peers) peer.Frame();
+    if (_phone) _phone->Engine.Frame();
+  }
+
   const Testing::TemporaryFolder _serverFolder;
   const Testing::TemporaryFolder _phoneFolder;
-  Platform::Engine _serverEngine{{.TimeSource = _clock, .RandomSeed = 3}};
+  Platform::Engine _serverEngine{{.TimeSource = SharedClock(), .RandomSeed = 3}};
   std::optional<Server::GameServer> _server;
   std::deque<Peer> _peers;
   std::unique_ptr<App> _phone;

@@ -70,6 +70,23 @@ TEST_F(SignIn, AnUnreachableServerIsTriedEveryTwoSecondsUntilThePlayerActs) {
   EXPECT_THAT(LoggedAt("to SignUp"), SizeIs(6));
 }
 
+TEST_F(SignIn, AServerThatNeverAnswersIsGivenEightSecondsAndTriedAgainTwoSecondsLater) {
+  MuteServer();
+  StartPhone();
+  ASSERT_TRUE(RunUntil([&] { return Showing("Toast"); }, 9));
+  const auto tries = [&] { return LoggedAt("to SignUp"); };
+  ASSERT_THAT(tries(), SizeIs(1));
+  EXPECT_NEAR(Now() - tries()[0], 8, 0.05);
+  EXPECT_TRUE(HasLogged("[Mirabo] The server is not answering. Trying again..."));
+  EXPECT_EQ(Text("Message"), "");
+
+  Run(2);
+  ASSERT_THAT(tries(), SizeIs(2));
+  EXPECT_NEAR(tries()[1] - tries()[0], 10, 0.05);
+  EXPECT_FALSE(HasLogged("[Mirabo] Could not sign in")) << "the screen's own stop is no second failure";
+  EXPECT_EQ(Text("Message"), "Signing in...");
+}
+
 TEST_F(SignIn, GoingOfflineWithNothingStoredPlaysAsGuestWithoutFriends) {
   StopServer();
   StartPhone();
