@@ -5,9 +5,9 @@
 
 namespace Platform {
 
-/// A type's name as the source writes it, with its namespaces and template arguments: "Brevon::Types::RingBuffer<int>".
+/// A type's name as the source writes it, namespaces and template arguments too: "Platform::Handle<Platform::Node>".
 std::string TypeName(const std::type_info& type);
-/// The same without either: "RingBuffer".
+/// The same without either: "Handle".
 std::string SimpleTypeName(const std::type_info& type);
 
 }  // namespace Platform
