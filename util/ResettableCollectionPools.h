@@ -64,9 +64,16 @@ struct KeysAndValues {
 template <typename Collection, typename Walk>
 class ResettableCollectionPool {
  public:
-  /// Left to go out of scope, an owner does what `Return` does with PoolReturnType::Return.
+  /// Left to go out of scope, an owner does what `Return` does with PoolReturnType::Return, unless its collection
+  /// has been reset already with PoolReturnType::None: that one is the caller's alone, and is simply destroyed.
   struct Returner {
+    bool Pooled = true;
+
     void operator()(Collection* value) const noexcept {
+      if (!Pooled) {
+        delete value;
+        return;
+      }
       try {
         std::unique_ptr<Collection> collection(value);
         Walk::ResetAll(*collection);
@@ -84,7 +91,8 @@ class ResettableCollectionPool {
   static void Return(Owner& value, PoolReturnType collectionReturnType) {
     if (!value) return;
     Walk::ResetAll(*value);
-    if (collectionReturnType == PoolReturnType::Return) Underlying::Return(Disown(value));
+    if (collectionReturnType == PoolReturnType::Return) return Underlying::Return(Disown(value));
+    value.get_deleter().Pooled = false;
   }
 
   /// The same, but a collection that is not pooled is destroyed.

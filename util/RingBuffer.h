@@ -163,6 +163,7 @@ class BasicRingBuffer<T0, Self>::Enumerator {
   void Initialize(BasicRingBuffer& buffer) {
     if (buffer.Count() == 0) return;
     _buffer = &buffer;
+    _slot = -1;
     _nextSlot = buffer.SlotOf(0);
     _count = _left = buffer.Count();
     _capacity = buffer.Capacity();
@@ -182,25 +183,34 @@ class BasicRingBuffer<T0, Self>::Enumerator {
     return true;
   }
 
-  /// Valid after a step that gave true.
-  T0& Current() const { return _buffer->_collection[_slot]; }
+  /// The element of the last step that gave true. Before the first step, after the last and after `Reset` it is a
+  /// default value of the enumerator's own, so that a write through it changes nothing.
+  T0& Current() const {
+    if (_buffer && _slot >= 0 && _slot < std::ssize(_buffer->_collection)) return _buffer->_collection[_slot];
+    _default = T0{};
+    return _default;
+  }
 
-  void Reset() { _buffer = nullptr; }
+  void Reset() {
+    _buffer = nullptr;
+    _slot = -1;
+  }
 
  private:
   BasicRingBuffer* _buffer = nullptr;
-  int _slot = 0;
+  int _slot = -1;
   int _nextSlot = 0;
   int _left = 0;
   int _count = 0;
   int _capacity = 0;
+  mutable T0 _default{};
 };
 
 /// The enumerator in the shape that a range-based loop wants.
 template <typename T0, typename Self>
 class BasicRingBuffer<T0, Self>::Iterator {
  public:
-  explicit Iterator(Enumerator enumerator) : _enumerator(enumerator) { ++*this; }
+  explicit Iterator(Enumerator enumerator) : _enumerator(std::move(enumerator)) { ++*this; }
 
   T0& operator*() const { return _enumerator.Current(); }
   Iterator& operator++() {

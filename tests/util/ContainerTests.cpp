@@ -1,5 +1,6 @@
 #include <deque>
 #include <random>
+#include <vector>
 
 #include "tests/util/LogFixture.h"
 #include "util/RingBuffer.h"
@@ -84,6 +85,30 @@ TEST_F(Ring, AChangeOfSizeEndsAWalk) {
   for (const int element : ring) EXPECT_EQ(ring.Dequeue(), element);
   EXPECT_EQ(ring.Count(), 2);
   EXPECT_EQ(TakeLog(), Lines{"E [RingBuffer::MoveNext]: Collection was modified during enumeration."});
+}
+
+TEST_F(Ring, AWalkShowsTheDefaultValueOutsideItsSteps) {
+  RingBuffer<int> ring(3);
+  auto empty = ring.GetEnumerator();
+  EXPECT_FALSE(empty.MoveNext());
+  EXPECT_EQ(empty.Current(), 0);
+
+  for (const int value : {1, 2, 3, 4}) ring.Add(value);
+  auto walk = ring.GetEnumerator();
+  EXPECT_EQ(walk.Current(), 0);
+  std::vector<int> seen;
+  while (walk.MoveNext()) seen.push_back(walk.Current());
+  EXPECT_EQ(seen, (std::vector{2, 3, 4}));
+  EXPECT_EQ(walk.Current(), 0);
+
+  walk = ring.GetEnumerator();
+  ASSERT_TRUE(walk.MoveNext());
+  EXPECT_EQ(walk.Current(), 2);
+  walk.Reset();
+  walk.Current() = 9;
+  EXPECT_EQ(walk.Current(), 0);
+  EXPECT_EQ(Contents(ring), (std::deque{2, 3, 4}));
+  EXPECT_EQ(TakeLog(), Lines{});
 }
 
 TEST_F(Ring, AReturnedBufferLetsGoOfEverythingAndRevivesAtTheDefaultCapacity) {

@@ -64,11 +64,28 @@ TEST_F(ResettableCollections, EachPoolResetsWhatItsNameSaysInOrder) {
 
 TEST_F(ResettableCollections, ACollectionIsPooledOnlyWhenAskedAndWhollyReset) {
   using Lists = ResettableListPool<Letter*>;
+  auto pooled = ListPool<Letter*>::Rent();
+  const auto* const pooledAddress = pooled.get();
+  ListPool<Letter*>::Return(std::move(pooled));
+
+  auto kept = Lists::Rent();
+  *kept = {&_a, nullptr, &_b};
+  Lists::Return(kept, PoolReturnType::None);
+  EXPECT_EQ(_resets, "ab");
+  ASSERT_EQ(kept->size(), 3);
+  kept.reset();
+  EXPECT_EQ(_resets, "ab");
+
+  auto dropped = Lists::Rent();
+  EXPECT_EQ(dropped.get(), pooledAddress);
+  dropped->push_back(&_v);
+  Lists::ReturnAndNullifyReference(dropped, PoolReturnType::None);
+  EXPECT_EQ(dropped, nullptr);
+  EXPECT_EQ(_resets, "abv");
+
   auto list = Lists::Rent();
   *list = {&_a, &_b, &_v};
   const auto* const address = list.get();
-
-  Lists::Return(list, PoolReturnType::None);
   _b.Fails = true;
   EXPECT_THROW(Lists::Return(list, PoolReturnType::Return), std::runtime_error);
   EXPECT_EQ(_resets, "abva");
@@ -80,12 +97,6 @@ TEST_F(ResettableCollections, ACollectionIsPooledOnlyWhenAskedAndWhollyReset) {
   const auto again = ListPool<Letter*>::Rent();
   EXPECT_EQ(again.get(), address);
   EXPECT_TRUE(again->empty());
-
-  auto dropped = Lists::Rent();
-  dropped->push_back(&_a);
-  Lists::ReturnAndNullifyReference(dropped, PoolReturnType::None);
-  EXPECT_EQ(dropped, nullptr);
-  EXPECT_EQ(_resets, "abvaabva");
 }
 
 }  // namespace
