@@ -291,10 +291,13 @@ TEST(MatchState, AbsurdNumbersStayHarmless) {
   board.Apply(Black, {11, 1});
   EXPECT_EQ(board.At(10), INT_MIN);
 
-  // The whole search, the computer and the counting of boards, for either side.
+  // The whole search, the computer and the counting of boards, for either side: the dice outside 1 to 6 are never
+  // played, and both sixes can be.
   for (const Side side : {White, Black}) {
     MatchState position{board, side, {INT_MIN, 6, 6, INT_MAX}};
-    EXPECT_FALSE(FinalBoards(position).empty());
+    const auto boards = FinalBoards(position);
+    EXPECT_EQ(boards, FinalBoards({board, side, {6, 6}}));
+    EXPECT_EQ(std::ranges::count(boards, MatchState::EncodeBoard(board)), 0);
     Turn turn(position.Board, side, position.Dice);
     while (!turn.IsOver()) ASSERT_TRUE(turn.Play(Bot::Choose(position.Board, side, turn.Legal())));
   }
