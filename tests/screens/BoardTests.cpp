@@ -158,8 +158,8 @@ TEST_F(BoardScreen, ACheckerOnTheBarIsTheOnlyOneRingedAndItsCountReadsUpright) {
   EXPECT_EQ(Lit(), 1);
   ASSERT_TRUE(Find("CounterWhite")->Get<BoardSquare>()->IsLit());
   EXPECT_EQ(Find("CounterWhite")->Descendant("Count")->Get<Platform::WorldLabel>()->Text(), "01");
-  EXPECT_FALSE(Showing("CounterBlack/Face")) << "no such name";
-  EXPECT_FALSE(Find("CounterBlack")->Child("Face")->Active());
+  EXPECT_NE(Find("CounterWhite")->ActiveDescendant("Face"), nullptr);
+  EXPECT_EQ(Find("CounterBlack")->ActiveDescendant("Face"), nullptr) << "an empty bar shows no checker";
   // The strip is mirrored for White, and the count on it mirrored back.
   EXPECT_EQ(Find("Strip")->Scale().X, -1);
   EXPECT_EQ(Find("CounterWhite")->Descendant("Count")->Scale().X, -1);
