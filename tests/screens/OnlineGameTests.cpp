@@ -144,5 +144,43 @@ TEST_F(OnlineGame, ARematchWaitsForTheOtherPlayerAndIsNotOfferedOnceTheyLeave) {
   EXPECT_EQ(Scene(), "Menu");
 }
 
+TEST_F(OnlineGame, AMatchCalledOffIsOverWithTheServersWordsOrWithTheOtherPlayerGone) {
+  std::optional<Platform::Connection> phone;
+  const auto ready = ServerNetwork().Subscribe<Net::ReadyForMatchBroadcast>(
+      [&](const Platform::Connection& from, const auto&) { phone = from; });
+  StartSignedIn();
+  Peer& bob = NewFriend("bob");
+  const auto meetAtTheBoard = [&] {
+    phone.reset();
+    bob.Inbox<Net::PlayInviteBroadcast>().clear();
+    ASSERT_TRUE(Press("Play:bob"));
+    ASSERT_TRUE(RunUntil([&] { return !bob.Inbox<Net::PlayInviteBroadcast>().empty(); }, 1));
+    bob.Send(Net::AnswerPlayInviteBroadcast{Me(), true});
+    ASSERT_TRUE(RunUntil([&] { return Scene() == "Game" && phone; }, 2));
+  };
+
+  // bob leaves before he is ready, and the server calls the match off.
+  meetAtTheBoard();
+  bob.Send(Net::LeaveMatchBroadcast{});
+  Run(2);
+  EXPECT_FALSE(Showing("GameOver"));
+  ASSERT_TRUE(RunUntil([&] { return Showing("GameOver"); }, 1));
+  EXPECT_EQ(Text("OverTitle"), "Game over");
+  EXPECT_EQ(Text("OverNote"), "bob left.");
+  EXPECT_FALSE(Showing("Rematch"));
+  ASSERT_TRUE(Press("BackToMenu"));
+  ASSERT_TRUE(RunUntil([&] { return Scene() == "Menu"; }, 1));
+  ASSERT_TRUE(Press("FriendsTab"));
+  ASSERT_TRUE(RunUntil([&] { return Showing("Play:bob"); }, 2));
+
+  // Called off without a word.
+  meetAtTheBoard();
+  ServerNetwork().Send(*phone, Net::MatchOffBroadcast{""});
+  ASSERT_TRUE(RunUntil([&] { return Showing("GameOver"); }, 3));
+  EXPECT_EQ(Text("OverTitle"), "Game over");
+  EXPECT_EQ(Text("OverNote"), GameScreen::Gone);
+  EXPECT_FALSE(Showing("Rematch"));
+}
+
 }  // namespace
 }  // namespace Mirabo::UI

@@ -149,6 +149,8 @@ class ScreenFixture : public testing::Test, public Testing::SteppedClock {
   Peer& NewPeer() { return _peers.emplace_back(*this); }
   /// The link that the phone is started with.
   std::string LaunchLink;
+  /// The game server's side of the network, as the server's own code uses it.
+  Platform::ServerManager& ServerNetwork() { return _server->Network(); }
   void StopServer() { _server->Network().StopConnection(); }
   void StartServer() { _server->Network().StartConnection(); }
   /// Puts in the server's place one that lets clients connect and answers nothing.
