@@ -44,9 +44,9 @@ void BoardView::DrawPoint(BoardSquare& point, bool ringed) {
 
 void BoardView::DrawBarOrTray(BoardSquare& square, bool ringed) {
   const Side side = square.Shows() == BoardSquare::Owner::Black ? Side::Black : Side::White;
-  const int count = square.Square() == Board::Bar ? _state->Board.BarOf(side) : _state->Board.OffOf(side);
+  const std::int64_t count = CheckersOn(_state->Board, side, square.Square());
   if (square.Counts()) {
-    square.Tally(count);
+    square.Tally(static_cast<int>(count));
     square.Show(ringed && count > 0);
   } else {
     Stack(square, side, count);
