@@ -64,12 +64,12 @@ TEST_F(ResettableCollections, EachPoolResetsWhatItsNameSaysInOrder) {
 
 TEST_F(ResettableCollections, ACollectionIsPooledOnlyWhenAskedAndWhollyReset) {
   using Lists = ResettableListPool<Letter*>;
+  auto kept = Lists::Rent();
+  *kept = {&_a, nullptr, &_b};
   auto pooled = ListPool<Letter*>::Rent();
   const auto* const pooledAddress = pooled.get();
   ListPool<Letter*>::Return(std::move(pooled));
 
-  auto kept = Lists::Rent();
-  *kept = {&_a, nullptr, &_b};
   Lists::Return(kept, PoolReturnType::None);
   EXPECT_EQ(_resets, "ab");
   ASSERT_EQ(kept->size(), 3);
@@ -77,7 +77,7 @@ TEST_F(ResettableCollections, ACollectionIsPooledOnlyWhenAskedAndWhollyReset) {
   EXPECT_EQ(_resets, "ab");
 
   auto dropped = Lists::Rent();
-  EXPECT_EQ(dropped.get(), pooledAddress);
+  EXPECT_EQ(dropped.get(), pooledAddress) << "the kept list went back over it";
   dropped->push_back(&_v);
   Lists::ReturnAndNullifyReference(dropped, PoolReturnType::None);
   EXPECT_EQ(dropped, nullptr);
