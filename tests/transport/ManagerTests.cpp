@@ -164,6 +164,8 @@ TEST_P(TwoManagers, AnswerProbesWithTokensAndTokensWithHandshakes) {
   Peer server(config, clock);
   RawPeer stranger(_address), neighbour(_address);
 
+  // A token holds in the 30-second bucket in which it was made and in the next; this one is made 20 s into a bucket.
+  clock->Advance(30s - clock->Now() % 30s + 20s);
   stranger.Send({8}, server.Local());
   const auto challenge = stranger.NextOf(PacketType::NatChallenge);
   ASSERT_TRUE(challenge);
@@ -174,7 +176,8 @@ TEST_P(TwoManagers, AnswerProbesWithTokensAndTokensWithHandshakes) {
   neighbour.Send(*challenge, server.Local());
   EXPECT_EQ(neighbour.Next(), challenge);
 
-  clock->Advance(29s);
+  // In the next bucket its maker still earns a handshake with it.
+  clock->Advance(15s);
   stranger.Send({9, 1, 2, 3, 4, 5, 6, 7}, server.Local());  // 7 bytes: no answer
   stranger.Send(*challenge, server.Local());
   const auto answer = stranger.Next();
@@ -182,10 +185,10 @@ TEST_P(TwoManagers, AnswerProbesWithTokensAndTokensWithHandshakes) {
   EXPECT_EQ(answer->front(), 3);
   EXPECT_EQ(answer->size(), 5u);
 
-  // Two buckets on, the token is stale and goes back to its maker.
-  clock->Advance(61s);
-  neighbour.Send(*challenge, server.Local());
-  EXPECT_EQ(neighbour.Next(), challenge);
+  // Once that bucket is over too, only 40 s after it was made, the token is stale and goes back to its maker.
+  clock->Advance(24750ms);
+  stranger.Send(*challenge, server.Local());
+  EXPECT_EQ(stranger.Next(), challenge);
 }
 
 TEST_P(TwoManagers, ADisabledResponderIgnoresProbesAndChallenges) {

@@ -135,6 +135,49 @@ TEST(Violations, AnAnswerOutsideTheKnownActionsKicksAndBlacklists) {
   EXPECT_EQ(server.Log.Failed().front().Reason, ConnectionRejectedReason::Blacklisted);
 }
 
+TEST(Violations, AMessageNeverAcknowledgedIsResentTenTimesThenCostsTheConnection) {
+  const auto clock = std::make_shared<Platform::ManualClock>();
+  auto config = Settings(OwnAddress(false));
+  config->EnableTelemetry = true;
+  // Answered each time, a keep-alive goes out every half resend interval. It marks on the wire a visit that has
+  // weighed the message at that time, for whatever the visit resends comes right behind it.
+  config->Connection.KeepAliveIntervalMilliseconds = 125;
+  Peer sender(config, clock);
+  RawPeer deaf(sender.Local().Address);
+  deaf.Handshake(sender.Local());
+  ASSERT_TRUE(WaitUntil([&] { return !sender.Log.Established().empty(); }));
+  sender.Manager.SendAsync(sender.Log.Established().front(), AsBytes("lost"), true).Get();
+  const auto message = Reliable(0, "lost");
+  ASSERT_EQ(deaf.Next(), message);
+
+  const auto& figures = sender.Manager.Telemetry();
+  const std::vector<std::uint8_t> keepAlive{static_cast<std::uint8_t>(PacketType::KeepAlive)};
+  for (int half = 1; half <= 21; ++half) {
+    clock->Advance(125ms);
+    ASSERT_EQ(deaf.Next(), keepAlive) << half;
+    if (half % 2 == 0) {
+      ASSERT_EQ(deaf.Next(), message) << half;
+      EXPECT_EQ(figures.ReliableResends(), half / 2);
+    }
+    const auto heard = figures.PacketsIn();
+    deaf.Send(keepAlive, sender.Local());
+    ASSERT_TRUE(WaitUntil([&] { return figures.PacketsIn() > heard; }));
+  }
+
+  // A quarter of a second after the tenth resend, the connection goes instead of an eleventh.
+  clock->Advance(125ms);
+  ASSERT_EQ(deaf.Next(), keepAlive);
+  ASSERT_TRUE(WaitUntil([&] { return sender.Log.Closed().size() == 1; }));
+  const auto violations = sender.Log.Violations();
+  ASSERT_EQ(violations.size(), 1u);
+  EXPECT_EQ(violations.front().Reason, ViolationReason::ReliableExhausted);
+  EXPECT_EQ(violations.front().Details, "Connection exceeded the maximum reliable packet retry limit.");
+  EXPECT_TRUE(violations.front().HasConnection);
+  EXPECT_EQ(sender.Manager.Connections().Count(), 0u);
+  EXPECT_EQ(figures.ReliableResends(), 10);
+  EXPECT_EQ(figures.PacketsLost(), 1);
+}
+
 TEST(Handshakes, AReplayIsRefusedUnlessReplayProtectionIsOff) {
   for (const bool isProtected : {true, false}) {
     auto config = Settings(OwnAddress(false));

@@ -148,11 +148,19 @@ TEST(Signatures, HashTheEndpointAndMixInTheHandshake) {
   DefaultSignatureProvider provider;
   const EndPoint endPoint{*Platform::IpAddress::Parse("127.0.0.1"), 7770};
   EXPECT_EQ(provider.TryCompute(endPoint, {}), 0x84D707A5166D56B5u);
-  const Bytes nonce{1, 2, 3, 4};
-  EXPECT_EQ(provider.TryCompute(endPoint, nonce), 0x84D707A5166D56B5u);
-  std::uint64_t key = 0x84D707A5166D56B5u;
-  for (const auto byte : nonce) key = (key ^ byte) * 0x100000001B3u;
-  EXPECT_EQ(DefaultSignatureProvider::Mix(0x84D707A5166D56B5u, nonce), key);
+  EXPECT_EQ(provider.TryCompute(endPoint, Bytes{1, 2, 3, 4}), 0x84D707A5166D56B5u);
+
+  // Replay keys of the signature above with each nonce: FNV-1a carried on over the nonce, worked out by hand. Bytes
+  // above 0x7F count as unsigned.
+  const struct {
+    Bytes Nonce;
+    std::uint64_t Key;
+  } cases[] = {
+      {{}, 0x84D707A5166D56B5u},
+      {{1, 2, 3, 4}, 0xE4E22A5D74AB6CEDu},
+      {{0xFF, 0x80, 0x00, 0x7F}, 0x41097DE7449E4463u},
+  };
+  for (const auto& [nonce, key] : cases) EXPECT_EQ(DefaultSignatureProvider::Mix(0x84D707A5166D56B5u, nonce), key);
 }
 
 }  // namespace
