@@ -36,10 +36,6 @@ std::string_view NameOf(ConnectionRejectedReason reason) {
   return {};
 }
 
-void LogUnhandled(const std::exception_ptr& error) {
-  Log::Error(fmt::format("Unhandled exception in Ravlin client transport: {0}", Platform::ErrorText(error)));
-}
-
 }  // namespace
 
 bool ClientSocket::StartConnection(const std::string& address, std::uint16_t port,
@@ -67,7 +63,7 @@ void ClientSocket::StartSocket(const EndPoint& server, const std::shared_ptr<Rav
   manager.PacketReceived.Subscribe(std::bind_front(&ClientInbox::OnPacketReceived, _inbox)).Detach();
   manager.ConnectionClosed.Subscribe(std::bind_front(&ClientInbox::OnConnectionClosed, _inbox)).Detach();
   manager.ConnectionFailed.Subscribe(std::bind_front(&ClientInbox::OnConnectionFailed, _inbox)).Detach();
-  manager.UnhandledException.Subscribe(LogUnhandled).Detach();
+  manager.UnhandledException.Subscribe(std::bind_front(&LogUnhandled, "client")).Detach();
   _connecting = Future<ConnectionPtr>::From([&] {
     manager.StartAsync();
     return manager.ConnectAsync(server);

@@ -1,5 +1,9 @@
 #include "adapter/CommonSocket.h"
 
+#include <fmt/core.h>
+
+#include "platform/engine/Log.h"
+
 namespace RavlinSocket::Adapter {
 
 void CommonSocket::SetConnectionState(LocalState connectionState) {
@@ -29,6 +33,11 @@ RavlinManager& CommonSocket::MakeManager(const std::shared_ptr<RavlinConfig>& co
 void CommonSocket::StopManager() {
   DropManager();
   if (_connectionState != LocalState::Stopped) QueueState(LocalState::Stopped);
+}
+
+void CommonSocket::LogUnhandled(std::string_view side, const std::exception_ptr& error) {
+  Platform::Log::Error(
+      fmt::format("Unhandled exception in Ravlin {0} transport: {1}", side, Platform::ErrorText(error)));
 }
 
 void CommonSocket::DropManager() {

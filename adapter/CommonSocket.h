@@ -1,7 +1,9 @@
 #pragma once
 
 #include <deque>
+#include <exception>
 #include <memory>
+#include <string_view>
 
 #include "adapter/PacedSender.h"
 #include "platform/net/Transport.h"
@@ -42,6 +44,8 @@ class CommonSocket {
   RavlinManager& MakeManager(const std::shared_ptr<RavlinConfig>& config);
   /// Stops the manager without waiting for it, and queues Stopped.
   void StopManager();
+  /// Writes what escaped a handler of the manager's events; `side` is "server" or "client".
+  static void LogUnhandled(std::string_view side, const std::exception_ptr& error);
 
   Platform::Transport& _transport;
   const std::shared_ptr<const Platform::Clock> _clock;

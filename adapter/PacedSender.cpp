@@ -6,6 +6,9 @@
 #include <limits>
 #include <system_error>
 
+#include "adapter/Ravlin.h"
+#include "transport/packets/PacketHeader.h"
+
 namespace RavlinSocket::Adapter {
 namespace {
 
@@ -18,8 +21,9 @@ constexpr std::size_t SpareDatagrams = 10;
 constexpr std::size_t DivideUp(std::size_t dividend, std::size_t divisor) { return (dividend + divisor - 1) / divisor; }
 
 std::size_t DatagramsPerFullPacket(std::size_t datagramBytes) {
-  if (datagramBytes >= MaximumTransmissionUnit + ReliableHeaderBytes || datagramBytes <= SegmentHeaderBytes) return 1;
-  return DivideUp(MaximumTransmissionUnit, datagramBytes - SegmentHeaderBytes);
+  constexpr std::size_t wholePacketBytes = Ravlin::MaximumTransmissionUnit + Ravlin::ReliableHeaderBytes;
+  if (datagramBytes >= wholePacketBytes || datagramBytes <= SegmentHeaderBytes) return 1;
+  return DivideUp(Ravlin::MaximumTransmissionUnit, datagramBytes - SegmentHeaderBytes);
 }
 
 std::optional<std::size_t> DatagramLimit(const RavlinConfig& config) {
@@ -66,11 +70,11 @@ Pace Pace::For(const RavlinConfig& config) {
 void PacedSender::Enqueue(Packet packet) {
   if (_failure || _isBroken) return;
   const auto size = packet.Data.size();
-  if (size <= MaximumTransmissionUnit && _held.size() < MaximumHeldPackets) return _held.push_back(std::move(packet));
+  const bool fits = size <= Ravlin::MaximumTransmissionUnit;
+  if (fits && _held.size() < MaximumHeldPackets) return _held.push_back(std::move(packet));
   if (!packet.IsReliable()) return;
-  _failure = size > MaximumTransmissionUnit
-                 ? fmt::format("A packet of {} bytes exceeds the MTU of {}.", size, MaximumTransmissionUnit)
-                 : fmt::format("More than {} packets are waiting to be sent.", MaximumHeldPackets);
+  _failure = !fits ? fmt::format("A packet of {} bytes exceeds the MTU of {}.", size, Ravlin::MaximumTransmissionUnit)
+                   : fmt::format("More than {} packets are waiting to be sent.", MaximumHeldPackets);
 }
 
 std::optional<std::string> PacedSender::Flush(RavlinManager& manager, std::chrono::nanoseconds now) {

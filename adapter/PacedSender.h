@@ -8,13 +8,8 @@
 
 #include "adapter/Packet.h"
 #include "transport/core/RavlinManager.h"
-#include "transport/packets/PacketHeader.h"
 
 namespace RavlinSocket::Adapter {
-
-/// The largest packet that the adapter takes, on either channel.
-inline constexpr std::size_t MaximumTransmissionUnit = 1200;
-inline constexpr std::size_t ReliableHeaderBytes = PacketHeader::ComputeHeaderSize(PacketType::Reliable);
 
 /// How hard one side may send without tripping the limits of a peer with the same settings, whatever gets lost.
 struct Pace {

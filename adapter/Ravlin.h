@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -7,6 +8,7 @@
 #include "adapter/ClientSocket.h"
 #include "adapter/ServerSocket.h"
 #include "platform/net/Transport.h"
+#include "transport/packets/PacketHeader.h"
 
 namespace RavlinSocket::Adapter {
 
@@ -18,6 +20,10 @@ class Ravlin final : public Platform::Transport {
  public:
   using Role = Platform::Role;
   using Channel = Platform::Channel;
+
+  /// The largest packet that the adapter takes, on either channel.
+  static constexpr std::size_t MaximumTransmissionUnit = 1200;
+  static constexpr std::size_t ReliableHeaderBytes = PacketHeader::ComputeHeaderSize(PacketType::Reliable);
 
   explicit Ravlin(const std::shared_ptr<const Platform::Clock>& clock = Platform::Clock::System());
 

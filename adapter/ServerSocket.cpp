@@ -34,10 +34,6 @@ std::optional<std::vector<EndPoint>> ParseBindEndPoints(const std::string& ipv4,
   return endPoints;
 }
 
-void LogUnhandled(const std::exception_ptr& error) {
-  Log::Error(fmt::format("Unhandled exception in Ravlin server transport: {0}", Platform::ErrorText(error)));
-}
-
 }  // namespace
 
 bool ServerSocket::StartConnection(std::uint16_t port, int maximumClients, const std::string& ipv4BindAddress,
@@ -62,7 +58,7 @@ void ServerSocket::StartSocket(const std::shared_ptr<RavlinConfig>& config) {
   manager.ConnectionEstablished.Subscribe(std::bind_front(&ServerInbox::OnConnectionEstablished, _inbox)).Detach();
   manager.ConnectionClosed.Subscribe(std::bind_front(&ServerInbox::OnConnectionClosed, _inbox)).Detach();
   manager.PacketReceived.Subscribe(std::bind_front(&ServerInbox::OnPacketReceived, _inbox)).Detach();
-  manager.UnhandledException.Subscribe(LogUnhandled).Detach();
+  manager.UnhandledException.Subscribe(std::bind_front(&LogUnhandled, "server")).Detach();
   try {
     manager.StartAsync();
     QueueState(LocalState::Started);

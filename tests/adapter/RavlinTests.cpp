@@ -155,9 +155,17 @@ TEST_F(Adapter, NumbersClientsAfreshAfterEachStart) {
 }
 
 TEST_F(Adapter, ReachesAServerOverIPv6) {
-  _server.Transport.SetBindAddress("::1", AddressType::IPv4);
-  Connect(StartServer().Port, "::1").Send("hello");
+  // The IPv4 port is held, so the server starts on its IPv6 bind address alone.
+  const Platform::UdpSocket taken({IpAddress::LoopbackV4(), 0});
+  const auto port = taken.LocalEndPoint().Port;
+  _server.Transport.SetPort(port);
+  _server.Transport.SetBindAddress("::1", AddressType::IPv6);
+  StartServer();
+  ASSERT_THAT(_server.States, ElementsAre(Starting, Started));
+
+  Connect(port, "::1").Send("hello");
   EXPECT_TRUE(TickUntil([&] { return !_server.Received.empty(); }));
+  EXPECT_THAT(_server.Transport.ConnectionAddress(0), testing::StartsWith("[::1]:"));
 }
 
 TEST_F(Adapter, AServerThatCannotStartSaysWhyAndStops) {

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "adapter/PacedSender.h"
+#include "adapter/Ravlin.h"
 #include "platform/runtime/ArrayPool.h"
 #include "tests/fuzz/Script.h"
 #include "tests/support/Loopback.h"
@@ -23,7 +23,7 @@ constexpr int Peers = 4;
 std::shared_ptr<RavlinConfig> ConfigFor(std::uint8_t settings, const EndPoint& local) {
   auto config = std::make_shared<RavlinConfig>();
   config->BindEndPoints = {local};
-  config->MaximumTransmissionUnit = Adapter::MaximumTransmissionUnit + Adapter::ReliableHeaderBytes;
+  config->MaximumTransmissionUnit = Adapter::Ravlin::MaximumTransmissionUnit + Adapter::Ravlin::ReliableHeaderBytes;
   config->MaximumSegments = settings & 1 ? 255 : 2;
   if (settings & 2) config->NatTraversal.Mode = NatTraversalMode::FullCone;
   if (settings & 4) config->Reliable.AckBatchingEnabled = false;

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <iostream>
 
-#include "adapter/PacedSender.h"
+#include "adapter/Ravlin.h"
 #include "game/rules/Turn.h"
 #include "platform/net/MessageStream.h"
 #include "tests/fuzz/NetRig.h"
@@ -55,7 +55,7 @@ void Datagrams(Corpus& corpus) {
   const Bytes large(1900, 0x5A);
 
   const auto splitter = Brevon::Performance::ResettableObjectPool<PacketSplitter>::RentShared();
-  splitter->Initialize(Adapter::MaximumTransmissionUnit + Adapter::ReliableHeaderBytes, 2);
+  splitter->Initialize(Adapter::Ravlin::MaximumTransmissionUnit + Adapter::Ravlin::ReliableHeaderBytes, 2);
   const auto split = splitter->Split(large, true, 2);
 
   for (const std::uint8_t settings : {0, 128, 1 | 4 | 64}) {
