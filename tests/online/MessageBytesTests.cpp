@@ -64,10 +64,15 @@ struct Pinned {
   std::function<void(const Bytes&)> Check;
 };
 
+template <typename Message>
+std::string NameOf() {
+  return FullTypeName(typeid(Message));
+}
+
 /// Writing the message gives the bytes, and reading the bytes gives the message back, field by field.
 template <typename Message>
 Pinned Pin(std::string name, Message message, std::string hex) {
-  return {std::move(name), std::move(hex), FullTypeName(typeid(Message)), [message](const Bytes& bytes) {
+  return {std::move(name), std::move(hex), NameOf<Message>(), [message](const Bytes& bytes) {
             EXPECT_EQ(ToHex(Encode(message)), ToHex(bytes)) << "writing";
             try {
               EXPECT_EQ(Describe(Decode<Message>(bytes)), Describe(message)) << "reading";
@@ -75,11 +80,6 @@ Pinned Pin(std::string name, Message message, std::string hex) {
               ADD_FAILURE() << "reading: " << error.what();
             }
           }};
-}
-
-template <typename Message>
-std::string NameOf() {
-  return FullTypeName(typeid(Message));
 }
 
 // Texts are short ASCII, one of them not, so that their bytes can be read off: a 61, b 62 ... z 7a, { 7b, } 7d.

@@ -15,13 +15,19 @@ class OnlineGame : public ScreenFixture {
   /// White is on the bar, with every point it could enter on held.
   static constexpr const char* ShutOut = "-2,-2,-2,-2,-2,-2,0,0,0,0,0,0,14,0,0,0,0,0,0,0,0,0,0,-3|1,0|0,0|W||0";
 
+  /// The phone invites bob from the friends page, and he accepts.
+  void InviteBob(Peer& bob) {
+    bob.Inbox<Net::PlayInviteBroadcast>().clear();
+    EXPECT_TRUE(Press("Play:bob"));
+    EXPECT_TRUE(RunUntil([&] { return !bob.Inbox<Net::PlayInviteBroadcast>().empty(); }, 1));
+    bob.Send(Net::AnswerPlayInviteBroadcast{Me(), true});
+  }
+
   /// The phone invites bob, who accepts; both boards are up.
   Peer& StartMatch() {
     StartSignedIn();
     Peer& bob = NewFriend("bob");
-    EXPECT_TRUE(Press("Play:bob"));
-    EXPECT_TRUE(RunUntil([&] { return !bob.Inbox<Net::PlayInviteBroadcast>().empty(); }, 1));
-    bob.Send(Net::AnswerPlayInviteBroadcast{Me(), true});
+    InviteBob(bob);
     EXPECT_TRUE(RunUntil([&] { return !bob.Inbox<Net::MatchStartingBroadcast>().empty(); }, 1));
     bob.Send(Net::ReadyForMatchBroadcast{});
     EXPECT_TRUE(RunUntil([&] { return Scene() == "Game" && Match() && Match()->TryReadState() && bob.Match(); }, 2));
@@ -152,10 +158,7 @@ TEST_F(OnlineGame, AMatchCalledOffIsOverWithTheServersWordsOrWithTheOtherPlayerG
   Peer& bob = NewFriend("bob");
   const auto meetAtTheBoard = [&] {
     phone.reset();
-    bob.Inbox<Net::PlayInviteBroadcast>().clear();
-    ASSERT_TRUE(Press("Play:bob"));
-    ASSERT_TRUE(RunUntil([&] { return !bob.Inbox<Net::PlayInviteBroadcast>().empty(); }, 1));
-    bob.Send(Net::AnswerPlayInviteBroadcast{Me(), true});
+    InviteBob(bob);
     ASSERT_TRUE(RunUntil([&] { return Scene() == "Game" && phone; }, 2));
   };
 
